@@ -1,0 +1,3 @@
+#include "project.h"
+
+int main(int, char **argv) { return forms::start(viewer::project(), argv[0]); }
