@@ -12,16 +12,19 @@ class Form;
 
 // Places and sizes in designs are in twips; the screen has 15 of them to a logical pixel.
 inline constexpr int twipsPerPixel = 15;
-constexpr int toPixels(int twips) { return (twips + twipsPerPixel / 2) / twipsPerPixel; }
+constexpr int toPixels(int twips) {
+    return (twips + twipsPerPixel / 2) / twipsPerPixel;
+}
 
 enum class ControlClass { OptionButton, CommandButton, TextBox, PictureBox };
 
 enum ControlOption : unsigned {
     NoOptions = 0,
-    Hidden = 1u << 0,            // built hidden
-    MultiLine = 1u << 1,         // text box: several lines, long lines wrap
-    VerticalScrollBar = 1u << 2, // multi-line text box: a vertical scroll bar, never a horizontal one
-    AutoSize = 1u << 3,          // picture box: sizes itself to its picture, keeping its top-left corner
+    Hidden = 1u << 0,    // built hidden
+    MultiLine = 1u << 1, // text box: several lines, long lines wrap
+    VerticalScrollBar =
+        1u << 2,        // multi-line text box: a vertical scroll bar, never a horizontal one
+    AutoSize = 1u << 3, // picture box: sizes itself to its picture, keeping its top-left corner
 };
 
 struct ControlDesign {
@@ -31,7 +34,8 @@ struct ControlDesign {
     int tabIndex;
     QStringView caption = {};
     unsigned options = NoOptions;
-    QStringView content = {}; // built-in resource: the text of a text box, the picture of a picture box
+    QStringView content =
+        {}; // built-in resource: the text of a text box, the picture of a picture box
 };
 
 // A menu on the menu bar (no parent) or an item of the menu named as its parent.

@@ -19,22 +19,21 @@ namespace {
 // Carries a raised run-time error out of the handler to the runtime's delivery, which never lets
 // it reach Qt's event loop.
 struct RaisedError : std::exception {
-    explicit RaisedError(RuntimeError e) : error(std::move(e)) {}
+    explicit RaisedError(RuntimeError e)
+        : error(std::move(e)) {}
     const char *what() const noexcept override { return "run-time error"; }
     RuntimeError error;
 };
 
 } // namespace
 
-QString RuntimeError::message() const
-{
+QString RuntimeError::message() const {
     return QStringLiteral("Run-time error: the %1 of %2 could not be set (%3).")
         .arg(operation, object, interface);
 }
 
 Runtime::Runtime(const Project &project)
-    : m_project(project)
-{
+    : m_project(project) {
     QApplication::setQuitOnLastWindowClosed(false); // only "exit" or closing Form1 ends it
     if (!project.icon.isEmpty())
         QApplication::setWindowIcon(QIcon(project.icon.toString()));
@@ -42,8 +41,7 @@ Runtime::Runtime(const Project &project)
 
 Runtime::~Runtime() = default;
 
-Form &Runtime::load()
-{
+Form &Runtime::load() {
     m_startup = std::make_unique<Form>(*this, m_project.startup);
     for (const Binding &binding : bindings(m_project.startup)) {
         if (binding.event == Event::Load)
@@ -54,14 +52,12 @@ Form &Runtime::load()
     return *m_startup;
 }
 
-void Runtime::createInstance(const FormDesign &windowClass, Form *&slot)
-{
+void Runtime::createInstance(const FormDesign &windowClass, Form *&slot) {
     // Information windows belong to the start-up window: they stay above it and go with it.
     slot = new Form(*this, windowClass, m_startup.get());
 }
 
-std::span<const Binding> Runtime::bindings(const FormDesign &windowClass) const
-{
+std::span<const Binding> Runtime::bindings(const FormDesign &windowClass) const {
     for (const WindowClass &known : m_project.classes) {
         if (&known.design == &windowClass)
             return known.bindings;
@@ -69,8 +65,7 @@ std::span<const Binding> Runtime::bindings(const FormDesign &windowClass) const
     return {};
 }
 
-void Runtime::deliver(Form &form, Handler handler)
-{
+void Runtime::deliver(Form &form, Handler handler) {
     if (m_ending)
         return; // nothing more runs once the program is ending
     try {
@@ -80,10 +75,11 @@ void Runtime::deliver(Form &form, Handler handler)
     }
 }
 
-void Runtime::raise(RuntimeError error) { throw RaisedError(std::move(error)); }
+void Runtime::raise(RuntimeError error) {
+    throw RaisedError(std::move(error));
+}
 
-void Runtime::report(const RuntimeError &error)
-{
+void Runtime::report(const RuntimeError &error) {
     if (m_reportError) {
         m_reportError(error);
         return;
@@ -93,8 +89,7 @@ void Runtime::report(const RuntimeError &error)
     end(1);
 }
 
-void Runtime::end(int exitCode)
-{
+void Runtime::end(int exitCode) {
     m_ending = true;
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)
@@ -102,13 +97,11 @@ void Runtime::end(int exitCode)
     QCoreApplication::exit(exitCode);
 }
 
-bool Runtime::admitsPut(const Form &form, QStringView object, bool visible) const
-{
+bool Runtime::admitsPut(const Form &form, QStringView object, bool visible) const {
     return !m_putHook || m_putHook(form, object, visible);
 }
 
-void applyLook()
-{
+void applyLook() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QFont font(QStringLiteral("Liberation Sans"));
@@ -117,8 +110,7 @@ void applyLook()
     QApplication::setFont(font);
 }
 
-int start(const Project &project, const char *programName)
-{
+int start(const Project &project, const char *programName) {
     if (!displayReachable()) {
         std::fprintf(stderr, "%s: no display to show the window on (is DISPLAY set?)\n",
                      programName);
@@ -137,8 +129,7 @@ int start(const Project &project, const char *programName)
 }
 
 void check(Status status, const Form &form, QStringView object, QStringView interface,
-           QStringView operation)
-{
+           QStringView operation) {
     if (!status.failed())
         return;
     const QString window = form.design().className.toString();
@@ -146,13 +137,11 @@ void check(Status status, const Form &form, QStringView object, QStringView inte
                           interface.toString(), operation.toString()});
 }
 
-void setVisible(Form &window, bool visible)
-{
+void setVisible(Form &window, bool visible) {
     check(window.putVisible(visible), window, {}, u"Form", u"Visible");
 }
 
-void setVisible(Form &form, QStringView control, bool visible)
-{
+void setVisible(Form &form, QStringView control, bool visible) {
     const ControlDesign *design = form.controlDesign(control);
     check(form.putVisible(control, visible), form, control,
           design ? interfaceName(design->kind) : u"Control", u"Visible");

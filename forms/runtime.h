@@ -17,10 +17,10 @@ namespace forms {
 
 // What the program hands to the runtime at start.
 struct Project {
-    QStringView title;                  // names the program in the run-time error's message
+    QStringView title; // names the program in the run-time error's message
     std::span<const WindowClass> classes;
-    const FormDesign &startup;          // the start-up window
-    QStringView icon = {};              // built-in window icon of every window
+    const FormDesign &startup; // the start-up window
+    QStringView icon = {};     // built-in window icon of every window
 };
 
 // What the failure check hands to the runtime.
