@@ -1,3 +1,5 @@
 #include "project.h"
 
-int main(int, char **argv) { return forms::start(viewer::project(), argv[0]); }
+int main(int, char **argv) {
+    return forms::start(viewer::project(), argv[0]);
+}

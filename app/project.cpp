@@ -53,6 +53,8 @@ const forms::Project program{
 
 } // namespace
 
-const forms::Project &project() { return program; }
+const forms::Project &project() {
+    return program;
+}
 
 } // namespace viewer

@@ -6,8 +6,7 @@ using namespace forms;
 
 namespace {
 
-Form &instance(Runtime &runtime, const FormDesign &windowClass)
-{
+Form &instance(Runtime &runtime, const FormDesign &windowClass) {
     Form *&slot = runtime.slot(windowClass);
     if (!slot)
         runtime.createInstance(windowClass, slot);
@@ -16,13 +15,11 @@ Form &instance(Runtime &runtime, const FormDesign &windowClass)
 
 } // namespace
 
-void showInformationWindow(Form &mainWindow, const FormDesign &windowClass)
-{
+void showInformationWindow(Form &mainWindow, const FormDesign &windowClass) {
     setVisible(instance(mainWindow.runtime(), windowClass), true);
 }
 
-void closeInformationWindow(Form &window)
-{
+void closeInformationWindow(Form &window) {
     setVisible(instance(window.runtime(), window.design()), false);
 }
 
