@@ -61,6 +61,7 @@ QWidget *buildPictureBox(const ControlDesign &d, QWidget *parent) {
     auto *box = new QLabel(parent);
     box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->setFocusPolicy(Qt::StrongFocus); // a picture box is a stop in the tab order
     if (d.content.isEmpty())
         return box;
     const QPixmap picture = QPixmap::fromImage(QImage::fromData(builtIn(d.content), "BMP"));
