@@ -1,5 +1,6 @@
 #include "project.h"
 
-int main(int, char **argv) {
+int main(int, char **argv)
+{
     return forms::start(viewer::project(), argv[0]);
 }

@@ -53,7 +53,8 @@ const forms::Project program{
 
 } // namespace
 
-const forms::Project &project() {
+const forms::Project &project()
+{
     return program;
 }
 

@@ -16,29 +16,34 @@ namespace forms {
 namespace {
 
 // Built-in content is stored uncompressed, so this is a view of the resource, not a copy.
-QByteArray builtIn(QStringView path) {
+QByteArray builtIn(QStringView path)
+{
     const QResource resource(path.toString());
     if (!resource.isValid())
         qFatal("built-in content %s is missing", qUtf8Printable(path.toString()));
     return resource.uncompressedData();
 }
 
-QRect designedRect(const ControlDesign &d) {
+QRect designedRect(const ControlDesign &d)
+{
     return {toPixels(d.left), toPixels(d.top), toPixels(d.width), toPixels(d.height)};
 }
 
-QWidget *buildOptionButton(const ControlDesign &d, QWidget *parent) {
+QWidget *buildOptionButton(const ControlDesign &d, QWidget *parent)
+{
     // Option buttons that share a parent form one group with at most one choice.
     return new QRadioButton(d.caption.toString(), parent);
 }
 
-QWidget *buildCommandButton(const ControlDesign &d, QWidget *parent) {
+QWidget *buildCommandButton(const ControlDesign &d, QWidget *parent)
+{
     auto *button = new QPushButton(d.caption.toString(), parent);
     button->setAutoDefault(false); // neither default nor cancel button: Enter and Esc leave it be
     return button;
 }
 
-QWidget *buildTextBox(const ControlDesign &d, QWidget *parent) {
+QWidget *buildTextBox(const ControlDesign &d, QWidget *parent)
+{
     const QString text = d.content.isEmpty() ? QString() : QString::fromLatin1(builtIn(d.content));
     if (!(d.options & MultiLine)) {
         auto *line = new QLineEdit(parent);
@@ -57,7 +62,8 @@ QWidget *buildTextBox(const ControlDesign &d, QWidget *parent) {
     return box;
 }
 
-QWidget *buildPictureBox(const ControlDesign &d, QWidget *parent) {
+QWidget *buildPictureBox(const ControlDesign &d, QWidget *parent)
+{
     auto *box = new QLabel(parent);
     box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -86,13 +92,15 @@ constexpr std::array<ControlClassInfo, 4> controlClasses{{
     {u"PictureBox", buildPictureBox},
 }};
 
-const ControlClassInfo &info(ControlClass kind) {
+const ControlClassInfo &info(ControlClass kind)
+{
     return controlClasses.at(static_cast<std::size_t>(kind));
 }
 
 } // namespace
 
-QWidget *buildControl(const ControlDesign &design, QWidget *clientArea) {
+QWidget *buildControl(const ControlDesign &design, QWidget *clientArea)
+{
     QWidget *control = info(design.kind).build(design, clientArea);
     control->setObjectName(design.name.toString());
     // A picture box that sized itself to its picture keeps that size; only its corner is placed.
@@ -102,7 +110,8 @@ QWidget *buildControl(const ControlDesign &design, QWidget *clientArea) {
     return control;
 }
 
-QStringView interfaceName(ControlClass kind) {
+QStringView interfaceName(ControlClass kind)
+{
     return info(kind).interface;
 }
 

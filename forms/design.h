@@ -12,7 +12,8 @@ class Form;
 
 // Places and sizes in designs are in twips; the screen has 15 of them to a logical pixel.
 inline constexpr int twipsPerPixel = 15;
-constexpr int toPixels(int twips) {
+constexpr int toPixels(int twips)
+{
     return (twips + twipsPerPixel / 2) / twipsPerPixel;
 }
 

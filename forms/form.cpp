@@ -19,7 +19,8 @@ namespace forms {
 Form::Form(Runtime &runtime, const FormDesign &design, QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
     , m_runtime(runtime)
-    , m_design(design) {
+    , m_design(design)
+{
     setObjectName(design.className.toString());
     setWindowTitle(design.caption.toString());
 
@@ -37,17 +38,20 @@ Form::Form(Runtime &runtime, const FormDesign &design, QWidget *owner)
     bindEvents();
 }
 
-const ControlDesign *Form::controlDesign(QStringView name) const {
+const ControlDesign *Form::controlDesign(QStringView name) const
+{
     const auto found = std::ranges::find(m_design.controls, name, &ControlDesign::name);
     return found == m_design.controls.end() ? nullptr : &*found;
 }
 
-void Form::buildControls() {
+void Form::buildControls()
+{
     for (const ControlDesign &row : m_design.controls)
         m_objects.insert(row.name.toString(), buildControl(row, m_client));
 }
 
-void Form::buildMenus() {
+void Form::buildMenus()
+{
     if (m_design.menus.empty())
         return;
     m_menuBar = new QMenuBar(this);
@@ -67,7 +71,8 @@ void Form::buildMenus() {
     }
 }
 
-void Form::setTabOrder() {
+void Form::setTabOrder()
+{
     std::vector<const ControlDesign *> order;
     for (const ControlDesign &row : m_design.controls)
         order.push_back(&row);
@@ -84,7 +89,8 @@ void Form::setTabOrder() {
     }
 }
 
-void Form::bindEvents() {
+void Form::bindEvents()
+{
     for (const Binding &binding : m_runtime.bindings(m_design)) {
         if (binding.event != Event::Click)
             continue; // Load is raised by the runtime itself
@@ -101,14 +107,16 @@ void Form::bindEvents() {
     }
 }
 
-Status Form::putVisible(bool visible) {
+Status Form::putVisible(bool visible)
+{
     if (!m_runtime.admitsPut(*this, {}, visible))
         return putFailed;
     setVisible(visible);
     return isVisible() == visible ? succeeded : putFailed;
 }
 
-Status Form::putVisible(QStringView controlName, bool visible) {
+Status Form::putVisible(QStringView controlName, bool visible)
+{
     QWidget *target = control(controlName);
     if (!target || !m_runtime.admitsPut(*this, controlName, visible))
         return putFailed;
@@ -116,13 +124,15 @@ Status Form::putVisible(QStringView controlName, bool visible) {
     return target->isHidden() != visible ? succeeded : putFailed;
 }
 
-void Form::showEvent(QShowEvent *event) {
+void Form::showEvent(QShowEvent *event)
+{
     // Runs before the window is mapped, which is when the window manager reads the hint.
     keepOutOfTaskbar(*this);
     QWidget::showEvent(event);
 }
 
-void Form::closeEvent(QCloseEvent *event) {
+void Form::closeEvent(QCloseEvent *event)
+{
     // Closed by the window manager: the start-up window takes the program with it, as "exit"
     // does; any other window is only hidden and keeps its state.
     if (this == m_runtime.startupForm())

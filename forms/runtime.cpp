@@ -20,20 +20,24 @@ namespace {
 // it reach Qt's event loop.
 struct RaisedError : std::exception {
     explicit RaisedError(RuntimeError e)
-        : error(std::move(e)) {}
+        : error(std::move(e))
+    {
+    }
     const char *what() const noexcept override { return "run-time error"; }
     RuntimeError error;
 };
 
 } // namespace
 
-QString RuntimeError::message() const {
+QString RuntimeError::message() const
+{
     return QStringLiteral("Run-time error: the %1 of %2 could not be set (%3).")
         .arg(operation, object, interface);
 }
 
 Runtime::Runtime(const Project &project)
-    : m_project(project) {
+    : m_project(project)
+{
     QApplication::setQuitOnLastWindowClosed(false); // only "exit" or closing Form1 ends it
     if (!project.icon.isEmpty())
         QApplication::setWindowIcon(QIcon(project.icon.toString()));
@@ -41,7 +45,8 @@ Runtime::Runtime(const Project &project)
 
 Runtime::~Runtime() = default;
 
-Form &Runtime::load() {
+Form &Runtime::load()
+{
     m_startup = std::make_unique<Form>(*this, m_project.startup);
     for (const Binding &binding : bindings(m_project.startup)) {
         if (binding.event == Event::Load)
@@ -52,12 +57,14 @@ Form &Runtime::load() {
     return *m_startup;
 }
 
-void Runtime::createInstance(const FormDesign &windowClass, Form *&slot) {
+void Runtime::createInstance(const FormDesign &windowClass, Form *&slot)
+{
     // Information windows belong to the start-up window: they stay above it and go with it.
     slot = new Form(*this, windowClass, m_startup.get());
 }
 
-std::span<const Binding> Runtime::bindings(const FormDesign &windowClass) const {
+std::span<const Binding> Runtime::bindings(const FormDesign &windowClass) const
+{
     for (const WindowClass &known : m_project.classes) {
         if (&known.design == &windowClass)
             return known.bindings;
@@ -65,7 +72,8 @@ std::span<const Binding> Runtime::bindings(const FormDesign &windowClass) const 
     return {};
 }
 
-void Runtime::deliver(Form &form, Handler handler) {
+void Runtime::deliver(Form &form, Handler handler)
+{
     if (m_ending)
         return; // nothing more runs once the program is ending
     try {
@@ -75,11 +83,13 @@ void Runtime::deliver(Form &form, Handler handler) {
     }
 }
 
-void Runtime::raise(RuntimeError error) {
+void Runtime::raise(RuntimeError error)
+{
     throw RaisedError(std::move(error));
 }
 
-void Runtime::report(const RuntimeError &error) {
+void Runtime::report(const RuntimeError &error)
+{
     if (m_reportError) {
         m_reportError(error);
         return;
@@ -89,19 +99,23 @@ void Runtime::report(const RuntimeError &error) {
     end(1);
 }
 
-void Runtime::end(int exitCode) {
+void Runtime::end(int exitCode)
+{
     m_ending = true;
+    m_exitCode = exitCode;
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)
         window->hide();
     QCoreApplication::exit(exitCode);
 }
 
-bool Runtime::admitsPut(const Form &form, QStringView object, bool visible) const {
+bool Runtime::admitsPut(const Form &form, QStringView object, bool visible) const
+{
     return !m_putHook || m_putHook(form, object, visible);
 }
 
-void applyLook() {
+void applyLook()
+{
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QFont font(QStringLiteral("Liberation Sans"));
@@ -110,7 +124,8 @@ void applyLook() {
     QApplication::setFont(font);
 }
 
-int start(const Project &project, const char *programName) {
+int start(const Project &project, const char *programName)
+{
     if (!displayReachable()) {
         std::fprintf(stderr, "%s: no display to show the window on (is DISPLAY set?)\n",
                      programName);
@@ -125,11 +140,14 @@ int start(const Project &project, const char *programName) {
     applyLook();
     Runtime runtime(project);
     runtime.load();
+    if (runtime.hasEnded()) // a run-time error in Load ended it before the event loop ran
+        return runtime.exitCode();
     return QApplication::exec();
 }
 
 void check(Status status, const Form &form, QStringView object, QStringView interface,
-           QStringView operation) {
+           QStringView operation)
+{
     if (!status.failed())
         return;
     const QString window = form.design().className.toString();
@@ -137,11 +155,13 @@ void check(Status status, const Form &form, QStringView object, QStringView inte
                           interface.toString(), operation.toString()});
 }
 
-void setVisible(Form &window, bool visible) {
+void setVisible(Form &window, bool visible)
+{
     check(window.putVisible(visible), window, {}, u"Form", u"Visible");
 }
 
-void setVisible(Form &form, QStringView control, bool visible) {
+void setVisible(Form &form, QStringView control, bool visible)
+{
     const ControlDesign *design = form.controlDesign(control);
     check(form.putVisible(control, visible), form, control,
           design ? interfaceName(design->kind) : u"Control", u"Visible");

@@ -54,6 +54,7 @@ public:
     // Ends the program at once: every window goes with it, nothing is asked or saved.
     void end(int exitCode = 0);
     bool hasEnded() const { return m_ending; }
+    int exitCode() const { return m_exitCode; }
 
     // Test seams. The put hook sees every Visible put before the toolkit does and may refuse it;
     // the error reporter replaces the message and the exit.
@@ -72,6 +73,7 @@ private:
     PutHook m_putHook;
     ErrorReporter m_reportError;
     bool m_ending = false;
+    int m_exitCode = 0;
 };
 
 // Gives the application the runtime's own look: a fixed style and its palette, and the default

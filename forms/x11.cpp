@@ -13,7 +13,8 @@
 namespace forms {
 namespace {
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name) {
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
     const auto cookie =
         xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
@@ -23,7 +24,8 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name) {
 }
 
 std::vector<xcb_atom_t> atomList(xcb_connection_t *connection, xcb_window_t window,
-                                 xcb_atom_t property) {
+                                 xcb_atom_t property)
+{
     const auto cookie = xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
     std::vector<xcb_atom_t> atoms;
@@ -37,7 +39,8 @@ std::vector<xcb_atom_t> atomList(xcb_connection_t *connection, xcb_window_t wind
 
 } // namespace
 
-void keepOutOfTaskbar(QWidget &window) {
+void keepOutOfTaskbar(QWidget &window)
+{
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() != u"xcb" || !x11 || !x11->connection())
         return; // not on an X server: nothing to ask
@@ -56,7 +59,8 @@ void keepOutOfTaskbar(QWidget &window) {
     xcb_flush(connection);
 }
 
-bool displayReachable() {
+bool displayReachable()
+{
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return true; // another platform: Qt reports on it itself

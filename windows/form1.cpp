@@ -69,12 +69,14 @@ constexpr std::array<QStringView, mapEntries> notesPanels{
 
 const FormDesign design{u"Form1", u"Brek_VELTRAN_ReadMeFile", 9405, 6585, controls, menus};
 
-void load(Form &form) {
+void load(Form &form)
+{
     for (QStringView panel : screenshotPanels)
         setVisible(form, panel, false);
 }
 
-void showMapEntry(Form &form, int entry) {
+void showMapEntry(Form &form, int entry)
+{
     const auto shown = static_cast<std::size_t>(entry - 1);
     for (std::size_t k = 0; k < mapEntries; ++k)
         setVisible(form, screenshotPanels[k], k == shown);
@@ -85,7 +87,8 @@ void showMapEntry(Form &form, int entry) {
     }
 }
 
-void exitClick(Form &form) {
+void exitClick(Form &form)
+{
     form.runtime().end();
 }
 

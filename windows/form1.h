@@ -15,7 +15,8 @@ void load(forms::Form &form);
 
 // Shows map entry 1 … 9 and hides the other eight; the option buttons' Click handlers.
 void showMapEntry(forms::Form &form, int entry);
-template <int entry> void showMapEntry(forms::Form &form) {
+template <int entry> void showMapEntry(forms::Form &form)
+{
     showMapEntry(form, entry);
 }
 

@@ -6,7 +6,8 @@ using namespace forms;
 
 namespace {
 
-Form &instance(Runtime &runtime, const FormDesign &windowClass) {
+Form &instance(Runtime &runtime, const FormDesign &windowClass)
+{
     Form *&slot = runtime.slot(windowClass);
     if (!slot)
         runtime.createInstance(windowClass, slot);
@@ -15,11 +16,13 @@ Form &instance(Runtime &runtime, const FormDesign &windowClass) {
 
 } // namespace
 
-void showInformationWindow(Form &mainWindow, const FormDesign &windowClass) {
+void showInformationWindow(Form &mainWindow, const FormDesign &windowClass)
+{
     setVisible(instance(mainWindow.runtime(), windowClass), true);
 }
 
-void closeInformationWindow(Form &window) {
+void closeInformationWindow(Form &window)
+{
     setVisible(instance(window.runtime(), window.design()), false);
 }
 

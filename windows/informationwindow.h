@@ -9,8 +9,8 @@ namespace viewer {
 
 // A menu item's Click: shows the single instance of the window class, creating it first if need be.
 void showInformationWindow(forms::Form &mainWindow, const forms::FormDesign &windowClass);
-template <const forms::FormDesign &windowClass>
-void showInformationWindow(forms::Form &mainWindow) {
+template <const forms::FormDesign &windowClass> void showInformationWindow(forms::Form &mainWindow)
+{
     showInformationWindow(mainWindow, windowClass);
 }
 

@@ -15,12 +15,14 @@ XServer server;
 const QString mainWindowName = u"^Brek_VELTRAN_ReadMeFile$"_qs;
 constexpr int clientWidth = 627, clientHeight = 439;
 
-QByteArray builtIn(const QString &path) {
+QByteArray builtIn(const QString &path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QImage grabScreen(const QRect &rect) {
+QImage grabScreen(const QRect &rect)
+{
     return QGuiApplication::primaryScreen()
         ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
         .toImage()
@@ -44,7 +46,8 @@ class EndToEndTest : public QObject {
     qulonglong mainWindow = 0;
     QRect client; // the main window's client area on the screen
 
-    void launch(const QStringList &arguments = {}) {
+    void launch(const QStringList &arguments = {})
+    {
         viewer.setProgram(QStringLiteral(VIEWER_PROGRAM));
         viewer.setArguments(arguments);
         viewer.start();
@@ -59,7 +62,8 @@ class EndToEndTest : public QObject {
     }
     QPoint onClient(int x, int y) const { return client.topLeft() + QPoint(x, y); }
     void chooseEntry(int entry) { clickAt(onClient(16 + 6, 16 + 32 * (entry - 1) + 6)); }
-    bool ends(int *exitCode) {
+    bool ends(int *exitCode)
+    {
         if (!viewer.waitForFinished(5000))
             return false;
         *exitCode = viewer.exitStatus() == QProcess::NormalExit ? viewer.exitCode() : -1;
@@ -67,14 +71,16 @@ class EndToEndTest : public QObject {
     }
 
 private Q_SLOTS:
-    void cleanup() {
+    void cleanup()
+    {
         if (viewer.state() != QProcess::NotRunning) {
             viewer.kill();
             viewer.waitForFinished();
         }
     }
 
-    void startsIntoItsMainWindowWhateverTheArguments() {
+    void startsIntoItsMainWindowWhateverTheArguments()
+    {
         // Toolkit options would move it off this display or change its look if they were read.
         launch({u"-platform"_qs, u"offscreen"_qs, u"-style"_qs, u"fusion"_qs, u"-reverse"_qs});
         QVERIFY(
@@ -89,7 +95,8 @@ private Q_SLOTS:
         }
     }
 
-    void aChosenMapShowsItsScreenshot() {
+    void aChosenMapShowsItsScreenshot()
+    {
         launch();
         for (int entry : {1, 2, 3, 4, 5, 6, 7, 8, 9, 2}) {
             chooseEntry(entry);
@@ -102,7 +109,8 @@ private Q_SLOTS:
         QVERIFY(grabScreen(geometryOf(mainWindow)).save(QStringLiteral(SCREENSHOT_OUT)));
     }
 
-    void menusOpenInformationWindows_data() {
+    void menusOpenInformationWindows_data()
+    {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
@@ -123,7 +131,8 @@ private Q_SLOTS:
                 << QString::fromLatin1(w.text) << w.textBox << w.button;
         }
     }
-    void menusOpenInformationWindows() {
+    void menusOpenInformationWindows()
+    {
         QFETCH(QString, keys);
         QFETCH(QString, name);
         QFETCH(QString, text);
@@ -150,7 +159,8 @@ private Q_SLOTS:
         QCOMPARE(viewer.state(), QProcess::Running);
     }
 
-    void exitEndsTheProgramWithItsWindows() {
+    void exitEndsTheProgramWithItsWindows()
+    {
         launch();
         clickAt(onClient(300, 400));
         pressKeys(u"alt+h r"_qs);
@@ -162,7 +172,8 @@ private Q_SLOTS:
         QCOMPARE(waitForWindow(u"^About$"_qs, 300), 0u);
     }
 
-    void closingTheMainWindowEndsTheProgram() {
+    void closingTheMainWindowEndsTheProgram()
+    {
         launch();
         clickAt(onClient(300, 400)); // an empty spot: the window takes the focus
         pressKeys(u"alt+F4"_qs);
@@ -171,7 +182,8 @@ private Q_SLOTS:
         QCOMPARE(exitCode, 0);
     }
 
-    void withoutADisplayItSaysSo() {
+    void withoutADisplayItSaysSo()
+    {
         QProcess alone;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
@@ -186,7 +198,8 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     QString why;
     if (!server.start(&why)) {
         std::fprintf(stderr, "tst_e2e: %s\n", qPrintable(why));

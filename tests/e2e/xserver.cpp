@@ -5,7 +5,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
-bool XServer::start(QString *why) {
+bool XServer::start(QString *why)
+{
     int number = 90;
     while (QFile::exists(u"/tmp/.X%1-lock"_qs.arg(number)) ||
            QFile::exists(u"/tmp/.X11-unix/X%1"_qs.arg(number)))
@@ -43,7 +44,8 @@ bool XServer::start(QString *why) {
     return true;
 }
 
-void XServer::stop() {
+void XServer::stop()
+{
     for (QProcess *process : {&m_windowManager, &m_server}) {
         process->terminate();
         if (!process->waitForFinished(3000))
@@ -52,7 +54,8 @@ void XServer::stop() {
     }
 }
 
-QString run(const QString &program, const QStringList &arguments, int timeoutMs) {
+QString run(const QString &program, const QStringList &arguments, int timeoutMs)
+{
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0) {
@@ -63,7 +66,8 @@ QString run(const QString &program, const QStringList &arguments, int timeoutMs)
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-qulonglong waitForWindow(const QString &namePattern, int timeoutMs) {
+qulonglong waitForWindow(const QString &namePattern, int timeoutMs)
+{
     const QDeadlineTimer deadline(timeoutMs);
     do {
         const QString found =
@@ -75,7 +79,8 @@ qulonglong waitForWindow(const QString &namePattern, int timeoutMs) {
     return 0;
 }
 
-bool waitUntilGone(qulonglong window, int timeoutMs) {
+bool waitUntilGone(qulonglong window, int timeoutMs)
+{
     const QDeadlineTimer deadline(timeoutMs);
     do {
         const QString state = run(u"xwininfo"_qs, {u"-id"_qs, QString::number(window)});
@@ -86,7 +91,8 @@ bool waitUntilGone(qulonglong window, int timeoutMs) {
     return false;
 }
 
-QRect geometryOf(qulonglong window) {
+QRect geometryOf(qulonglong window)
+{
     const QString info = run(u"xwininfo"_qs, {u"-id"_qs, QString::number(window)});
     auto field = [&](const char *name) {
         const auto match =
@@ -97,15 +103,18 @@ QRect geometryOf(qulonglong window) {
             field("Height")};
 }
 
-QString propertyOf(qulonglong window, const QString &property) {
+QString propertyOf(qulonglong window, const QString &property)
+{
     return run(u"xprop"_qs, {u"-id"_qs, QString::number(window), property});
 }
 
-void clickAt(QPoint point) {
+void clickAt(QPoint point)
+{
     run(u"xdotool"_qs, {u"mousemove"_qs, u"--sync"_qs, QString::number(point.x()),
                         QString::number(point.y()), u"click"_qs, u"1"_qs});
 }
 
-void pressKeys(const QString &keys) {
+void pressKeys(const QString &keys)
+{
     run(u"xdotool"_qs, QStringList{u"key"_qs, u"--delay"_qs, u"60"_qs} + keys.split(u' '));
 }

@@ -13,16 +13,23 @@ namespace {
 QStringList steps; // what the handlers below got to do
 Form *deliveredTo = nullptr;
 
-void twoSteps(Form &form) {
+void twoSteps(Form &form)
+{
     deliveredTo = &form;
     steps << QStringLiteral("first");
     setVisible(form, u"Text1", true);
     steps << QStringLiteral("second");
 }
 
-void endThenStep(Form &form) {
+void endThenStep(Form &form)
+{
     form.runtime().end();
     steps << QStringLiteral("after end");
+}
+
+void endInLoad(Form &form)
+{
+    form.runtime().end(3);
 }
 
 constexpr ControlDesign probeControls[] = {
@@ -40,6 +47,11 @@ constexpr Binding probeBindings[] = {
 const WindowClass classes[] = {{probe, probeBindings}, {other, {}}};
 const Project project{u"probe", classes, probe};
 
+const FormDesign ending{u"Ending", u"ending", 1500, 1500, {}};
+constexpr Binding endingBindings[] = {{{}, Event::Load, endInLoad}};
+const WindowClass endingClasses[] = {{ending, endingBindings}};
+const Project endingProject{u"ending", endingClasses, ending};
+
 } // namespace
 
 class RuntimeTest : public QObject {
@@ -49,12 +61,14 @@ class RuntimeTest : public QObject {
     Form *form = nullptr;
     QList<RuntimeError> errors;
 
-    QPushButton *button(QStringView name) const {
+    QPushButton *button(QStringView name) const
+    {
         return qobject_cast<QPushButton *>(form->control(name));
     }
 
 private Q_SLOTS:
-    void init() {
+    void init()
+    {
         steps.clear();
         deliveredTo = nullptr;
         errors.clear();
@@ -64,7 +78,8 @@ private Q_SLOTS:
     }
     void cleanup() { runtime.reset(); }
 
-    void putReportsWhetherTheToolkitTookIt() {
+    void putReportsWhetherTheToolkitTookIt()
+    {
         QVERIFY(!form->putVisible(u"Text1", true).failed());
         QVERIFY(form->control(u"Text1")->isVisible());
         QVERIFY(!form->putVisible(u"Text1", false).failed());
@@ -74,20 +89,23 @@ private Q_SLOTS:
         QVERIFY(!form->isVisible());
     }
 
-    void refusedPutChangesNothing() {
+    void refusedPutChangesNothing()
+    {
         runtime->setPutHook([](const Form &, QStringView, bool) { return false; });
         QVERIFY(form->putVisible(u"Text1", true).failed());
         QVERIFY(form->control(u"Text1")->isHidden());
     }
 
-    void clickCallsItsHandlerWithTheOwningWindow() {
+    void clickCallsItsHandlerWithTheOwningWindow()
+    {
         QTest::mouseClick(button(u"Command1"), Qt::LeftButton);
         QCOMPARE(deliveredTo, form);
         QCOMPARE(steps, (QStringList{u"first"_qs, u"second"_qs}));
         QVERIFY(errors.isEmpty());
     }
 
-    void raisedErrorLeavesTheHandlerAtTheFailedPut() {
+    void raisedErrorLeavesTheHandlerAtTheFailedPut()
+    {
         runtime->setPutHook(
             [](const Form &, QStringView object, bool) { return object != u"Text1"; });
         QTest::mouseClick(button(u"Command1"), Qt::LeftButton);
@@ -99,7 +117,8 @@ private Q_SLOTS:
         QVERIFY(errors[0].message().contains(u"Probe.Text1"));
     }
 
-    void instanceSlotIsFilledOnceAndKept() {
+    void instanceSlotIsFilledOnceAndKept()
+    {
         Form *&slot = runtime->slot(other);
         QCOMPARE(slot, nullptr);
         runtime->createInstance(other, slot);
@@ -111,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(runtime->slot(probe), nullptr); // one slot per class
     }
 
-    void endHidesEveryWindowAndDeliversNothingMore() {
+    void endHidesEveryWindowAndDeliversNothingMore()
+    {
         Form *&slot = runtime->slot(other);
         runtime->createInstance(other, slot);
         slot->show();
@@ -123,7 +143,8 @@ private Q_SLOTS:
         QCOMPARE(steps, QStringList{u"after end"_qs}); // Command1's handler never ran
     }
 
-    void closingTheStartupWindowEndsTheProgram() {
+    void closingTheStartupWindowEndsTheProgram()
+    {
         Form *&slot = runtime->slot(other);
         runtime->createInstance(other, slot);
         slot->show();
@@ -134,7 +155,17 @@ private Q_SLOTS:
         QVERIFY(runtime->hasEnded());
     }
 
-    void noDisplayIsToldApart_data() {
+    void endedInLoadIsNeverShown()
+    {
+        Runtime ended(endingProject);
+        Form &window = ended.load();
+        QVERIFY(ended.hasEnded());
+        QCOMPARE(ended.exitCode(), 3);
+        QVERIFY(!window.isVisible());
+    }
+
+    void noDisplayIsToldApart_data()
+    {
         QTest::addColumn<QByteArray>("platform");
         QTest::addColumn<QByteArray>("display");
         QTest::addColumn<bool>("reachable");
@@ -143,7 +174,8 @@ private Q_SLOTS:
         QTest::newRow("xcb without display") << QByteArray("xcb") << QByteArray() << false;
         QTest::newRow("unreachable display") << QByteArray() << QByteArray(":97531") << false;
     }
-    void noDisplayIsToldApart() {
+    void noDisplayIsToldApart()
+    {
         QFETCH(QByteArray, platform);
         QFETCH(QByteArray, display);
         QFETCH(bool, reachable);

@@ -15,29 +15,34 @@ struct Program {
     forms::Form *form1 = nullptr;
     QList<forms::RuntimeError> errors;
 
-    void start(forms::Runtime::PutHook hook = {}) {
+    void start(forms::Runtime::PutHook hook = {})
+    {
         errors.clear();
         runtime = std::make_unique<forms::Runtime>(viewer::project());
         runtime->setErrorReporter([this](const forms::RuntimeError &e) { errors << e; });
         runtime->setPutHook(std::move(hook));
         form1 = &runtime->load();
     }
-    void stop() {
+    void stop()
+    {
         runtime.reset();
         form1 = nullptr;
     }
-    template <class Widget = QWidget> Widget *control(QStringView name) const {
+    template <class Widget = QWidget> Widget *control(QStringView name) const
+    {
         return qobject_cast<Widget *>(form1->control(name));
     }
 };
 
-inline QByteArray builtIn(const QString &path) {
+inline QByteArray builtIn(const QString &path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A text box's text as the bytes it came from: block breaks back to CR LF, Latin-1 back to bytes.
-inline QByteArray asBuiltInBytes(const QString &rawText) {
+inline QByteArray asBuiltInBytes(const QString &rawText)
+{
     QString text = rawText;
     text.replace(QChar::ParagraphSeparator, u"\r\n"_qs);
     return text.toLatin1();

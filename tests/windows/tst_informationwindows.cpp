@@ -47,11 +47,13 @@ class InformationWindowsTest : public QObject {
 
     Program program;
 
-    QAction *item(const QString &name) const {
+    QAction *item(const QString &name) const
+    {
         return qobject_cast<QAction *>(program.form1->object(name));
     }
     // Every information window that exists, by class name.
-    QList<forms::Form *> existing(const QString &className) const {
+    QList<forms::Form *> existing(const QString &className) const
+    {
         QList<forms::Form *> found;
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (auto *form = qobject_cast<forms::Form *>(window);
@@ -60,30 +62,35 @@ class InformationWindowsTest : public QObject {
         }
         return found;
     }
-    forms::Form *choose(const QString &itemName, const QString &className) {
+    forms::Form *choose(const QString &itemName, const QString &className)
+    {
         item(itemName)->trigger();
         const QList<forms::Form *> found = existing(className);
         return found.size() == 1 ? found.first() : nullptr;
     }
-    static QByteArray textOf(QWidget *box) {
+    static QByteArray textOf(QWidget *box)
+    {
         if (auto *line = qobject_cast<QLineEdit *>(box))
             return line->text().toLatin1();
         return asBuiltInBytes(qobject_cast<QPlainTextEdit *>(box)->document()->toRawText());
     }
-    void clickClose(forms::Form *window) {
+    void clickClose(forms::Form *window)
+    {
         QTest::mouseClick(qobject_cast<QPushButton *>(window->control(u"Command1")),
                           Qt::LeftButton);
     }
 
 private Q_SLOTS:
     void initTestCase() { forms::applyLook(); }
-    void init() {
+    void init()
+    {
         program.start();
         QVERIFY(QTest::qWaitForWindowExposed(program.form1));
     }
     void cleanup() { program.stop(); }
 
-    void menuBarIsAsDesigned() {
+    void menuBarIsAsDesigned()
+    {
         const QList<std::pair<QString, QStringList>> expected{
             {u"&Info"_qs, {u"&Author"_qs, u"&Copyright"_qs, u"I&nstallation"_qs, u"Wh&y "_qs}},
             {u"&Credits"_qs, {u"&Sorry"_qs, u"&Brannoc"_qs}},
@@ -104,12 +111,14 @@ private Q_SLOTS:
         }
     }
 
-    void itemShowsItsWindow_data() {
+    void itemShowsItsWindow_data()
+    {
         QTest::addColumn<int>("row");
         for (int row = 0; row < int(std::size(windows)); ++row)
             QTest::addRow("%s", windows[row].className) << row;
     }
-    void itemShowsItsWindow() {
+    void itemShowsItsWindow()
+    {
         QFETCH(int, row);
         const InformationWindow &expected = windows[row];
         const QString className = QString::fromLatin1(expected.className);
@@ -144,14 +153,16 @@ private Q_SLOTS:
         QVERIFY(program.errors.isEmpty());
     }
 
-    void choosingAgainCreatesNothing() {
+    void choosingAgainCreatesNothing()
+    {
         forms::Form *first = choose(u"Copyright"_qs, u"Form3"_qs);
         QVERIFY(first && first->isVisible());
         QCOMPARE(choose(u"Copyright"_qs, u"Form3"_qs), first);
         QVERIFY(first->isVisible());
     }
 
-    void closedWindowComesBackAsItWas() {
+    void closedWindowComesBackAsItWas()
+    {
         forms::Form *window = choose(u"I"_qs, u"Form5"_qs);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto *text = qobject_cast<QPlainTextEdit *>(window->control(u"Text1"));
@@ -169,7 +180,8 @@ private Q_SLOTS:
         QCOMPARE(text->toPlainText(), edited);
     }
 
-    void windowsAreIndependent() {
+    void windowsAreIndependent()
+    {
         forms::Form *author = choose(u"Author"_qs, u"Form2"_qs);
         forms::Form *copyright = choose(u"Copyright"_qs, u"Form3"_qs);
         QVERIFY(author->isVisible() && copyright->isVisible());
@@ -180,7 +192,8 @@ private Q_SLOTS:
         QVERIFY(program.form1->isVisible());
     }
 
-    void keyboardReachesEveryItem_data() {
+    void keyboardReachesEveryItem_data()
+    {
         QTest::addColumn<int>("menuKey");
         QTest::addColumn<int>("itemKey");
         QTest::addColumn<QString>("className");
@@ -192,7 +205,8 @@ private Q_SLOTS:
         QTest::newRow("Alt+C S") << int(Qt::Key_C) << int(Qt::Key_S) << u"Form7"_qs;
         QTest::newRow("Alt+C B") << int(Qt::Key_C) << int(Qt::Key_B) << u"Form6"_qs;
     }
-    void keyboardReachesEveryItem() {
+    void keyboardReachesEveryItem()
+    {
         QFETCH(int, menuKey);
         QFETCH(int, itemKey);
         QFETCH(QString, className);
@@ -205,7 +219,8 @@ private Q_SLOTS:
         QVERIFY(shown.first()->isVisible());
     }
 
-    void aMenuAloneShowsNothing() {
+    void aMenuAloneShowsNothing()
+    {
         QVERIFY(QTest::qWaitForWindowActive(program.form1));
         for (int key : {Qt::Key_I, Qt::Key_C, Qt::Key_H}) {
             QTest::keyClick(program.form1, Qt::Key(key), Qt::AltModifier);
@@ -217,12 +232,14 @@ private Q_SLOTS:
             QVERIFY(existing(QString::fromLatin1(w.className)).isEmpty());
     }
 
-    void failedPutRaisesAndKeepsTheSlot_data() {
+    void failedPutRaisesAndKeepsTheSlot_data()
+    {
         QTest::addColumn<bool>("closing");
         QTest::newRow("menu item") << false;
         QTest::newRow("close button") << true;
     }
-    void failedPutRaisesAndKeepsTheSlot() {
+    void failedPutRaisesAndKeepsTheSlot()
+    {
         QFETCH(bool, closing);
         forms::Form *window = nullptr;
         if (closing)
@@ -242,7 +259,8 @@ private Q_SLOTS:
         QCOMPARE(program.errors[0].interface, u"Form"_qs);
     }
 
-    void exitEndsWithWindowsShownAndHidden() {
+    void exitEndsWithWindowsShownAndHidden()
+    {
         forms::Form *shown = choose(u"www"_qs, u"Form8"_qs);
         forms::Form *hidden = choose(u"branny"_qs, u"Form6"_qs);
         clickClose(hidden);

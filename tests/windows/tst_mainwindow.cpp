@@ -17,7 +17,8 @@ const QStringList entryButtons{u"Option1"_qs, u"Option2"_qs, u"Option3"_qs,
                                u"Option4"_qs, u"Option5"_qs, u"Option7"_qs,
                                u"Option6"_qs, u"Option8"_qs, u"Option9"_qs};
 
-QStringList panelsOf(int entry) {
+QStringList panelsOf(int entry)
+{
     return {u"Picture%1"_qs.arg(entry), u"Text%1"_qs.arg(entry)};
 }
 
@@ -28,14 +29,16 @@ class MainWindowTest : public QObject {
 
     Program program;
 
-    void choose(QStringView option) {
+    void choose(QStringView option)
+    {
         auto *button = program.control<QRadioButton>(option);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
     }
     void chooseEntry(int entry) { choose(entryButtons.at(entry - 1)); }
 
-    QStringList visiblePanels() const {
+    QStringList visiblePanels() const
+    {
         QStringList shown;
         for (int k = 1; k <= 9; ++k) {
             for (const QString &panel : panelsOf(k)) {
@@ -47,20 +50,23 @@ class MainWindowTest : public QObject {
         return shown;
     }
 
-    static QStringList sorted(QStringList list) {
+    static QStringList sorted(QStringList list)
+    {
         list.sort();
         return list;
     }
 
 private Q_SLOTS:
     void initTestCase() { forms::applyLook(); }
-    void init() {
+    void init()
+    {
         program.start();
         QVERIFY(QTest::qWaitForWindowExposed(program.form1));
     }
     void cleanup() { program.stop(); }
 
-    void startsWithNoMapShown() {
+    void startsWithNoMapShown()
+    {
         QVERIFY(visiblePanels().isEmpty());
         for (const QString &name : entryButtons)
             QVERIFY(!program.control<QRadioButton>(name)->isChecked());
@@ -72,7 +78,8 @@ private Q_SLOTS:
         QCOMPARE(program.form1->focusWidget(), program.control(u"Option2"));
     }
 
-    void eachButtonShowsItsEntry_data() {
+    void eachButtonShowsItsEntry_data()
+    {
         QTest::addColumn<QString>("option");
         QTest::addColumn<int>("entry");
         for (int entry = 1; entry <= 9; ++entry) {
@@ -80,7 +87,8 @@ private Q_SLOTS:
             QTest::addRow("%s", qPrintable(option)) << option << entry;
         }
     }
-    void eachButtonShowsItsEntry() {
+    void eachButtonShowsItsEntry()
+    {
         QFETCH(QString, option);
         QFETCH(int, entry);
         choose(option);
@@ -89,7 +97,8 @@ private Q_SLOTS:
         QVERIFY(program.errors.isEmpty());
     }
 
-    void aSequenceOfChoicesShowsTheLastOnly() {
+    void aSequenceOfChoicesShowsTheLastOnly()
+    {
         for (int entry : {3, 6, 2, 6, 9, 9}) {
             chooseEntry(entry);
             QCOMPARE(visiblePanels(), sorted(panelsOf(entry)));
@@ -100,7 +109,8 @@ private Q_SLOTS:
         }
     }
 
-    void showingAnEntryPutsInItsOrder() {
+    void showingAnEntryPutsInItsOrder()
+    {
         QList<Put> puts;
         program.runtime->setPutHook([&](const forms::Form &, QStringView object, bool visible) {
             puts << Put{object.toString(), visible};
@@ -124,7 +134,8 @@ private Q_SLOTS:
                                      {u"Text9"_qs, false}}));
     }
 
-    void failedPutStopsTheHandler_data() {
+    void failedPutStopsTheHandler_data()
+    {
         QTest::addColumn<QString>("handler"); // "Load" or the option button clicked
         QTest::addColumn<int>("failingPut");  // 1-based
         QTest::addColumn<QString>("panel");
@@ -139,7 +150,8 @@ private Q_SLOTS:
         QTest::newRow("Option3, last") << u"Option3"_qs << 18 << u"Text9"_qs;
         QTest::newRow("Option7, its screenshot") << u"Option7"_qs << 6 << u"Picture6"_qs;
     }
-    void failedPutStopsTheHandler() {
+    void failedPutStopsTheHandler()
+    {
         QFETCH(QString, handler);
         QFETCH(int, failingPut);
         QFETCH(QString, panel);
@@ -167,7 +179,8 @@ private Q_SLOTS:
                  panel.startsWith(u"Picture") ? u"PictureBox"_qs : u"TextBox"_qs);
     }
 
-    void enterAndEscapeDoNotEnd_data() {
+    void enterAndEscapeDoNotEnd_data()
+    {
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
         for (const QString &focus : {u"Option2"_qs, u"Text2"_qs}) {
@@ -177,7 +190,8 @@ private Q_SLOTS:
                 QTest::addRow("%s, %s", qPrintable(focus), name) << focus << int(key);
         }
     }
-    void enterAndEscapeDoNotEnd() {
+    void enterAndEscapeDoNotEnd()
+    {
         QFETCH(QString, focus);
         QFETCH(int, key);
         chooseEntry(2);
@@ -188,7 +202,8 @@ private Q_SLOTS:
         QVERIFY(program.form1->isVisible());
     }
 
-    void exitEndsAtOnce() {
+    void exitEndsAtOnce()
+    {
         auto *exit = program.control<QPushButton>(u"Command1");
         QCOMPARE(exit->text(), u"exit"_qs);
         QVERIFY(!exit->isDefault() && !exit->autoDefault());
@@ -200,7 +215,8 @@ private Q_SLOTS:
 
     // What a caption needs is its text and, on an option button, the indicator: the style's
     // size hints add room for a focus frame that the designs never had.
-    void captionsFitTheirDesign() {
+    void captionsFitTheirDesign()
+    {
         for (const forms::ControlDesign &row : program.form1->design().controls) {
             auto *button = program.control<QAbstractButton>(row.name);
             if (!button)
@@ -225,7 +241,8 @@ private Q_SLOTS:
         }
     }
 
-    void tabOrderFollowsTheDesign() {
+    void tabOrderFollowsTheDesign()
+    {
         QList<const forms::ControlDesign *> rows;
         for (const forms::ControlDesign &row : program.form1->design().controls)
             rows << &row;
@@ -245,12 +262,14 @@ private Q_SLOTS:
         QCOMPARE(chain, expected);
     }
 
-    void panelsHoldTheirContent_data() {
+    void panelsHoldTheirContent_data()
+    {
         QTest::addColumn<int>("entry");
         for (int entry = 1; entry <= 9; ++entry)
             QTest::addRow("entry %d", entry) << entry;
     }
-    void panelsHoldTheirContent() {
+    void panelsHoldTheirContent()
+    {
         QFETCH(int, entry);
         chooseEntry(entry);
         auto *notes = program.control<QPlainTextEdit>(u"Text%1"_qs.arg(entry));
@@ -272,7 +291,8 @@ private Q_SLOTS:
         QCOMPARE(shown.copy(2, 2, 256, 192), expected);
     }
 
-    void notesKeepAnEditWhileHidden() {
+    void notesKeepAnEditWhileHidden()
+    {
         chooseEntry(3);
         auto *notes = program.control<QPlainTextEdit>(u"Text3");
         notes->setFocus();
