@@ -7,15 +7,18 @@ namespace {
 
 constexpr std::size_t bitmapHeaderSize = 40;
 
-std::size_t rowStride(std::size_t width, std::size_t bitsPerPixel) {
+std::size_t rowStride(std::size_t width, std::size_t bitsPerPixel)
+{
     return (width * bitsPerPixel + 31) / 32 * 4;
 }
 
-std::size_t side(const ViewerResources::IconPicture &picture) {
+std::size_t side(const ViewerResources::IconPicture &picture)
+{
     return picture.rows.size();
 }
 
-std::uint8_t paletteIndex(const ViewerResources::IconPicture &picture, char pixel) {
+std::uint8_t paletteIndex(const ViewerResources::IconPicture &picture, char pixel)
+{
     if (pixel == ViewerResources::transparentPixel)
         return 0; // transparent pixels are black in the XOR bitmap so the screen shows through
     const std::size_t digit = std::string_view("0123456789ABCDEF").find(pixel);
@@ -25,7 +28,8 @@ std::uint8_t paletteIndex(const ViewerResources::IconPicture &picture, char pixe
     return static_cast<std::uint8_t>(digit);
 }
 
-void checkShape(const ViewerResources::IconPicture &picture) {
+void checkShape(const ViewerResources::IconPicture &picture)
+{
     if (picture.palette.size() != std::size_t{1} << picture.bitsPerPixel)
         throw std::invalid_argument("icon " + std::to_string(picture.id) +
                                     ": palette does not match its bit depth");
@@ -37,7 +41,8 @@ void checkShape(const ViewerResources::IconPicture &picture) {
 // Packs pixels most significant bits first, bottom row first.
 template <typename PixelValue>
 void writePlane(ByteWriter &out, const ViewerResources::IconPicture &picture,
-                std::size_t bitsPerPixel, PixelValue pixelValue) {
+                std::size_t bitsPerPixel, PixelValue pixelValue)
+{
     const std::size_t width = side(picture);
     for (std::size_t y = width; y-- > 0;) {
         Bytes row(rowStride(width, bitsPerPixel), 0);
@@ -50,13 +55,15 @@ void writePlane(ByteWriter &out, const ViewerResources::IconPicture &picture,
     }
 }
 
-std::size_t planesSize(const ViewerResources::IconPicture &picture) {
+std::size_t planesSize(const ViewerResources::IconPicture &picture)
+{
     return side(picture) *
            (rowStride(side(picture), picture.bitsPerPixel) + rowStride(side(picture), 1));
 }
 
 void writeDirectoryEntryStart(ByteWriter &out, const ViewerResources::IconPicture &picture,
-                              const Bytes &image) {
+                              const Bytes &image)
+{
     const auto size = checkedField<std::uint8_t>(side(picture));
     out.u8(size); // width
     out.u8(size); // height
@@ -68,14 +75,16 @@ void writeDirectoryEntryStart(ByteWriter &out, const ViewerResources::IconPictur
 }
 
 void checkCounts(std::span<const ViewerResources::IconPicture> pictures,
-                 std::span<const Bytes> images) {
+                 std::span<const Bytes> images)
+{
     if (pictures.size() != images.size())
         throw std::invalid_argument("one image is needed per icon picture");
 }
 
 } // namespace
 
-Bytes buildIconImage(const ViewerResources::IconPicture &picture) {
+Bytes buildIconImage(const ViewerResources::IconPicture &picture)
+{
     checkShape(picture);
     const std::size_t width = side(picture);
     ByteWriter out;
@@ -101,7 +110,8 @@ Bytes buildIconImage(const ViewerResources::IconPicture &picture) {
 }
 
 Bytes buildIconGroup(std::span<const ViewerResources::IconPicture> pictures,
-                     std::span<const Bytes> images) {
+                     std::span<const Bytes> images)
+{
     checkCounts(pictures, images);
     ByteWriter out;
     out.u16(0); // reserved
@@ -115,7 +125,8 @@ Bytes buildIconGroup(std::span<const ViewerResources::IconPicture> pictures,
 }
 
 Bytes buildIcoFile(std::span<const ViewerResources::IconPicture> pictures,
-                   std::span<const Bytes> images) {
+                   std::span<const Bytes> images)
+{
     checkCounts(pictures, images);
     constexpr std::size_t fileHeaderSize = 6;
     constexpr std::size_t fileEntrySize = 16;

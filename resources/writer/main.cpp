@@ -15,7 +15,8 @@ namespace {
 
 using namespace ResourceWriter;
 
-void writeFile(const std::filesystem::path &path, const Bytes &bytes) {
+void writeFile(const std::filesystem::path &path, const Bytes &bytes)
+{
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char *>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -23,7 +24,8 @@ void writeFile(const std::filesystem::path &path, const Bytes &bytes) {
         throw std::runtime_error("cannot write " + path.string());
 }
 
-void writeAll(const std::filesystem::path &folder) {
+void writeAll(const std::filesystem::path &folder)
+{
     const auto &pictures = ViewerResources::iconPictures;
     std::vector<Bytes> images;
     for (const auto &picture : pictures)
@@ -53,7 +55,8 @@ void writeAll(const std::filesystem::path &folder) {
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     if (argc != 2) {
         std::cerr << "usage: resource_writer OUTPUT-FOLDER\n";
         return 2;

@@ -21,15 +21,18 @@ constexpr std::uint32_t rsrcSectionFlags = 0x00000040 | 0x00300000 | 0x40000000;
 constexpr std::uint16_t relocationImageRelative32 = 0x0007; // IMAGE_REL_I386_DIR32NB
 constexpr std::uint8_t storageClassStatic = 3;
 
-auto sortKey(const Resource &resource) {
+auto sortKey(const Resource &resource)
+{
     return std::tuple(resource.type, resource.id, resource.language);
 }
 
-std::size_t directorySize(std::size_t entryCount) {
+std::size_t directorySize(std::size_t entryCount)
+{
     return directoryHeaderSize + directoryEntrySize * entryCount;
 }
 
-void writeDirectoryHeader(ByteWriter &out, std::size_t idEntryCount) {
+void writeDirectoryHeader(ByteWriter &out, std::size_t idEntryCount)
+{
     out.zeros(12); // characteristics, time stamp, version
     out.u16(0);    // named entries
     out.u16(checkedField<std::uint16_t>(idEntryCount));
@@ -38,7 +41,8 @@ void writeDirectoryHeader(ByteWriter &out, std::size_t idEntryCount) {
 // Ranges of consecutive resources sharing a key, as [begin, end) index pairs.
 template <typename Key>
 std::vector<std::pair<std::size_t, std::size_t>> runs(const std::vector<Resource> &resources,
-                                                      std::size_t begin, std::size_t end, Key key) {
+                                                      std::size_t begin, std::size_t end, Key key)
+{
     std::vector<std::pair<std::size_t, std::size_t>> result;
     for (std::size_t i = begin; i < end;) {
         std::size_t j = i + 1;
@@ -56,7 +60,8 @@ struct SectionImage {
 };
 
 // The directory levels are laid out breadth-first, then the data entries, then the data.
-SectionImage buildSection(const std::vector<Resource> &resources) {
+SectionImage buildSection(const std::vector<Resource> &resources)
+{
     const auto byType =
         runs(resources, 0, resources.size(), [](const Resource &r) { return r.type; });
     std::vector<std::vector<std::pair<std::size_t, std::size_t>>> idsPerType;
@@ -124,7 +129,8 @@ SectionImage buildSection(const std::vector<Resource> &resources) {
     return section;
 }
 
-void writeSectionName(ByteWriter &out) {
+void writeSectionName(ByteWriter &out)
+{
     constexpr std::string_view name = ".rsrc";
     for (char c : name)
         out.u8(static_cast<std::uint8_t>(c));
@@ -133,7 +139,8 @@ void writeSectionName(ByteWriter &out) {
 
 } // namespace
 
-Bytes buildResourceObject(std::vector<Resource> resources) {
+Bytes buildResourceObject(std::vector<Resource> resources)
+{
     std::sort(resources.begin(), resources.end(),
               [](const Resource &a, const Resource &b) { return sortKey(a) < sortKey(b); });
     for (std::size_t i = 1; i < resources.size(); ++i)

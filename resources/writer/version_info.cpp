@@ -16,7 +16,8 @@ struct VersionNode {
     std::vector<VersionNode> children;
 };
 
-Bytes utf16Value(std::u16string_view text) {
+Bytes utf16Value(std::u16string_view text)
+{
     ByteWriter out;
     out.utf16WithNul(text);
     return out.bytes();
@@ -24,7 +25,8 @@ Bytes utf16Value(std::u16string_view text) {
 
 // Every node starts on a 32-bit boundary and its length includes the padding after its value,
 // so a parent's length is its own header plus the plain sum of its children.
-void writeNode(ByteWriter &out, const VersionNode &node) {
+void writeNode(ByteWriter &out, const VersionNode &node)
+{
     const std::size_t start = out.size();
     out.u16(0); // total length, patched below
     out.u16(checkedField<std::uint16_t>(node.value.size()));
@@ -38,15 +40,18 @@ void writeNode(ByteWriter &out, const VersionNode &node) {
     out.patchU16(start, checkedField<std::uint16_t>(out.size() - start));
 }
 
-std::uint32_t highWord(const ViewerResources::FourPartVersion &version) {
+std::uint32_t highWord(const ViewerResources::FourPartVersion &version)
+{
     return std::uint32_t{version.major} << 16 | version.minor;
 }
 
-std::uint32_t lowWord(const ViewerResources::FourPartVersion &version) {
+std::uint32_t lowWord(const ViewerResources::FourPartVersion &version)
+{
     return std::uint32_t{version.build} << 16 | version.revision;
 }
 
-Bytes fixedFileInfoValue() {
+Bytes fixedFileInfoValue()
+{
     const auto &info = ViewerResources::fixedFileInfo;
     ByteWriter out;
     out.u32(0xFEEF04BD); // signature
@@ -65,14 +70,16 @@ Bytes fixedFileInfoValue() {
     return out.bytes();
 }
 
-void appendHex(std::u16string &text, std::uint16_t value) {
+void appendHex(std::u16string &text, std::uint16_t value)
+{
     constexpr std::u16string_view digits = u"0123456789ABCDEF";
     for (int shift = 12; shift >= 0; shift -= 4)
         text.push_back(digits[(value >> shift) & 0xF]);
 }
 
 // The string table's key is the translation written as eight upper-case hex digits.
-std::u16string stringTableKey() {
+std::u16string stringTableKey()
+{
     std::u16string key;
     appendHex(key, ViewerResources::versionInfoLanguage);
     appendHex(key, ViewerResources::stringCodePage);
@@ -81,7 +88,8 @@ std::u16string stringTableKey() {
 
 } // namespace
 
-Bytes buildVersionInfo() {
+Bytes buildVersionInfo()
+{
     ByteWriter translation;
     translation.u16(ViewerResources::versionInfoLanguage);
     translation.u16(ViewerResources::stringCodePage);

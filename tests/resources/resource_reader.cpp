@@ -9,7 +9,9 @@ class Cursor {
 public:
     explicit Cursor(QByteArrayView data, qsizetype offset = 0)
         : m_data(data)
-        , m_offset(offset) {}
+        , m_offset(offset)
+    {
+    }
 
     qsizetype offset() const { return m_offset; }
 
@@ -18,7 +20,8 @@ public:
     quint32 u32() { return qFromLittleEndian<quint32>(take(4).data()); }
     qint32 i32() { return qFromLittleEndian<qint32>(take(4).data()); }
 
-    QByteArrayView take(qsizetype count) {
+    QByteArrayView take(qsizetype count)
+    {
         if (count < 0 || m_offset + count > m_data.size())
             throw ParseError("read past the end at offset " + std::to_string(m_offset));
         const QByteArrayView bytes = m_data.sliced(m_offset, count);
@@ -26,13 +29,15 @@ public:
         return bytes;
     }
 
-    void skipZeroPaddingTo4() {
+    void skipZeroPaddingTo4()
+    {
         while (m_offset % 4 != 0)
             if (u8() != 0)
                 throw ParseError("non-zero padding at offset " + std::to_string(m_offset - 1));
     }
 
-    QString utf16UntilNul() {
+    QString utf16UntilNul()
+    {
         QString text;
         for (quint16 unit = u16(); unit != 0; unit = u16())
             text.append(QChar(unit));
@@ -44,7 +49,8 @@ private:
     qsizetype m_offset;
 };
 
-VersionNode parseNode(QByteArrayView data, qsizetype start, qsizetype parentEnd) {
+VersionNode parseNode(QByteArrayView data, qsizetype start, qsizetype parentEnd)
+{
     Cursor in(data, start);
     VersionNode node;
     node.totalLength = in.u16();
@@ -68,7 +74,8 @@ VersionNode parseNode(QByteArrayView data, qsizetype start, qsizetype parentEnd)
     return node;
 }
 
-IconDirectory parseDirectory(QByteArrayView data, bool isFile) {
+IconDirectory parseDirectory(QByteArrayView data, bool isFile)
+{
     Cursor in(data);
     IconDirectory directory;
     directory.reserved = in.u16();
@@ -91,11 +98,13 @@ IconDirectory parseDirectory(QByteArrayView data, bool isFile) {
     return directory;
 }
 
-qsizetype rowBytes(qint32 width, int bitsPerPixel) {
+qsizetype rowBytes(qint32 width, int bitsPerPixel)
+{
     return (qsizetype{width} * bitsPerPixel + 31) / 32 * 4;
 }
 
-int bitsAt(QByteArrayView row, qsizetype x, int bitsPerPixel) {
+int bitsAt(QByteArrayView row, qsizetype x, int bitsPerPixel)
+{
     const qsizetype bit = x * bitsPerPixel;
     const auto byte = static_cast<quint8>(row[bit / 8]);
     const int shift = 8 - bitsPerPixel - static_cast<int>(bit % 8);
@@ -104,21 +113,24 @@ int bitsAt(QByteArrayView row, qsizetype x, int bitsPerPixel) {
 
 } // namespace
 
-const VersionNode *VersionNode::child(QStringView childKey) const {
+const VersionNode *VersionNode::child(QStringView childKey) const
+{
     for (const VersionNode &node : children)
         if (node.key == childKey)
             return &node;
     return nullptr;
 }
 
-QStringList VersionNode::childKeys() const {
+QStringList VersionNode::childKeys() const
+{
     QStringList keys;
     for (const VersionNode &node : children)
         keys.append(node.key);
     return keys;
 }
 
-QString VersionNode::text() const {
+QString VersionNode::text() const
+{
     if (value.size() < 2 || value.size() % 2 != 0 || value.back() != 0 ||
         value[value.size() - 2] != 0)
         throw ParseError("value of " + key.toStdString() + " is not NUL-terminated UTF-16");
@@ -126,7 +138,8 @@ QString VersionNode::text() const {
     return in.utf16UntilNul();
 }
 
-VersionNode parseVersionInfo(QByteArrayView data) {
+VersionNode parseVersionInfo(QByteArrayView data)
+{
     VersionNode root = parseNode(data, 0, data.size());
     if (root.totalLength != data.size())
         throw ParseError("root node does not span the resource");
@@ -134,7 +147,8 @@ VersionNode parseVersionInfo(QByteArrayView data) {
 }
 
 std::optional<QString> queryString(const VersionNode &root, QStringView translation,
-                                   QStringView name) {
+                                   QStringView name)
+{
     const VersionNode *strings = root.child(u"StringFileInfo");
     const VersionNode *table = strings ? strings->child(translation) : nullptr;
     const VersionNode *entry = table ? table->child(name) : nullptr;
@@ -143,7 +157,8 @@ std::optional<QString> queryString(const VersionNode &root, QStringView translat
     return entry->text();
 }
 
-QList<Translation> translations(const VersionNode &root) {
+QList<Translation> translations(const VersionNode &root)
+{
     const VersionNode *varInfo = root.child(u"VarFileInfo");
     const VersionNode *translation = varInfo ? varInfo->child(u"Translation") : nullptr;
     if (!translation)
@@ -159,7 +174,8 @@ QList<Translation> translations(const VersionNode &root) {
     return pairs;
 }
 
-QList<quint32> words(QByteArrayView data) {
+QList<quint32> words(QByteArrayView data)
+{
     QList<quint32> result;
     Cursor in(data);
     while (in.offset() + 4 <= data.size())
@@ -169,15 +185,18 @@ QList<quint32> words(QByteArrayView data) {
     return result;
 }
 
-IconDirectory parseIconGroup(QByteArrayView data) {
+IconDirectory parseIconGroup(QByteArrayView data)
+{
     return parseDirectory(data, false);
 }
 
-IconDirectory parseIconFile(QByteArrayView data) {
+IconDirectory parseIconFile(QByteArrayView data)
+{
     return parseDirectory(data, true);
 }
 
-IconImage parseIconImage(QByteArrayView data) {
+IconImage parseIconImage(QByteArrayView data)
+{
     Cursor in(data);
     IconImage image;
     BitmapHeader &header = image.header;

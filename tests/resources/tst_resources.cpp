@@ -13,14 +13,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray embedded(const QString &path) {
+QByteArray embedded(const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
 }
 
-QString iconPath(quint32 id) {
+QString iconPath(quint32 id)
+{
     return u":/resources/icon-%1.bin"_s.arg(id);
 }
 
@@ -32,7 +34,8 @@ const QList<QRgb> sixteenColours{
     qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
 };
 
-QStringList pictureRows(quint32 id) {
+QStringList pictureRows(quint32 id)
+{
     for (const auto &picture : ViewerResources::iconPictures)
         if (picture.id == id) {
             QStringList rows;
@@ -43,7 +46,8 @@ QStringList pictureRows(quint32 id) {
     return {};
 }
 
-const VersionNode *nodeAt(const VersionNode &root, const QString &path) {
+const VersionNode *nodeAt(const VersionNode &root, const QString &path)
+{
     const VersionNode *node = &root;
     for (const QString &key : path.split(u'/'))
         if (node = node->child(key); !node)
@@ -51,7 +55,8 @@ const VersionNode *nodeAt(const VersionNode &root, const QString &path) {
     return node;
 }
 
-qsizetype alignedTo4(qsizetype size) {
+qsizetype alignedTo4(qsizetype size)
+{
     return (size + 3) / 4 * 4;
 }
 
@@ -96,7 +101,8 @@ private:
     IconDirectory m_group;
 };
 
-void TestResources::initTestCase() {
+void TestResources::initTestCase()
+{
     m_versionInfo = embedded(u":/resources/version-info.bin"_s);
     QVERIFY(!m_versionInfo.isEmpty());
     try {
@@ -107,7 +113,8 @@ void TestResources::initTestCase() {
     }
 }
 
-void TestResources::embeddedUncompressed_data() {
+void TestResources::embeddedUncompressed_data()
+{
     QTest::addColumn<QString>("path");
     QTest::addColumn<qint64>("size");
     QTest::newRow("version information") << u":/resources/version-info.bin"_s << qint64{-1};
@@ -118,7 +125,8 @@ void TestResources::embeddedUncompressed_data() {
     QTest::newRow("icon file") << u":/resources/viewer.ico"_s << qint64{-1};
 }
 
-void TestResources::embeddedUncompressed() {
+void TestResources::embeddedUncompressed()
+{
     QFETCH(QString, path);
     QFETCH(qint64, size);
     const QResource resource(path);
@@ -128,7 +136,8 @@ void TestResources::embeddedUncompressed() {
         QCOMPARE(resource.size(), size);
 }
 
-void TestResources::versionNodes_data() {
+void TestResources::versionNodes_data()
+{
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("valueLength");
@@ -146,7 +155,8 @@ void TestResources::versionNodes_data() {
     QTest::newRow("OriginalFilename") << strings + u"OriginalFilename"_s << 1 << 56 << 96;
 }
 
-void TestResources::versionNodes() {
+void TestResources::versionNodes()
+{
     QFETCH(QString, path);
     QFETCH(int, type);
     QFETCH(int, valueLength);
@@ -159,7 +169,8 @@ void TestResources::versionNodes() {
         QCOMPARE(node->totalLength, totalLength);
 }
 
-void TestResources::lengthsThatFollowFromCompanyName() {
+void TestResources::lengthsThatFollowFromCompanyName()
+{
     QCOMPARE(m_root.key, u"VS_VERSION_INFO"_s);
     QCOMPARE(m_root.type, 0);
     QCOMPARE(m_root.valueLength, 52);
@@ -184,7 +195,8 @@ void TestResources::lengthsThatFollowFromCompanyName() {
     QCOMPARE(m_root.totalLength, 92 + 68 + m_root.child(u"StringFileInfo")->totalLength);
 }
 
-void TestResources::nodeOrder() {
+void TestResources::nodeOrder()
+{
     QCOMPARE(m_root.childKeys(), (QStringList{u"VarFileInfo"_s, u"StringFileInfo"_s}));
     QCOMPARE(m_root.child(u"VarFileInfo")->childKeys(), QStringList{u"Translation"_s});
     QCOMPARE(m_root.child(u"StringFileInfo")->childKeys(), QStringList{u"040904B0"_s});
@@ -193,7 +205,8 @@ void TestResources::nodeOrder() {
                           u"InternalName"_s, u"OriginalFilename"_s}));
 }
 
-void TestResources::stringQuery_data() {
+void TestResources::stringQuery_data()
+{
     QTest::addColumn<QString>("translation");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected"); // null: the query finds nothing
@@ -212,7 +225,8 @@ void TestResources::stringQuery_data() {
     QTest::newRow("neutral language") << u"000004B0"_s << u"ProductName"_s << QString();
 }
 
-void TestResources::stringQuery() {
+void TestResources::stringQuery()
+{
     QFETCH(QString, translation);
     QFETCH(QString, name);
     QFETCH(QString, expected);
@@ -222,11 +236,13 @@ void TestResources::stringQuery() {
         QCOMPARE(*found, expected);
 }
 
-void TestResources::oneTranslationPair() {
+void TestResources::oneTranslationPair()
+{
     QCOMPARE(translations(m_root), (QList<Translation>{{0x0409, 0x04B0}}));
 }
 
-void TestResources::fixedFileInfo_data() {
+void TestResources::fixedFileInfo_data()
+{
     QTest::addColumn<int>("index");
     QTest::addColumn<quint32>("expected");
     const std::pair<const char *, quint32> fields[] = {
@@ -249,7 +265,8 @@ void TestResources::fixedFileInfo_data() {
         QTest::newRow(name) << index++ << value;
 }
 
-void TestResources::fixedFileInfo() {
+void TestResources::fixedFileInfo()
+{
     QFETCH(int, index);
     QFETCH(quint32, expected);
     const QList<quint32> fixed = words(m_root.value);
@@ -257,7 +274,8 @@ void TestResources::fixedFileInfo() {
     QCOMPARE(fixed.at(index), expected);
 }
 
-void TestResources::fixedVersionsAgainstVersionStrings() {
+void TestResources::fixedVersionsAgainstVersionStrings()
+{
     const QList<quint32> fixed = words(m_root.value);
     const auto dotted = [](quint32 high, quint32 low) {
         return u"%1.%2.%3.%4"_s.arg(high >> 16).arg(high & 0xFFFF).arg(low >> 16).arg(low & 0xFFFF);
@@ -268,13 +286,15 @@ void TestResources::fixedVersionsAgainstVersionStrings() {
     QCOMPARE(queryString(m_root, u"040904B0", u"ProductVersion"), u"1.00"_s);
 }
 
-void TestResources::iconGroupHeader() {
+void TestResources::iconGroupHeader()
+{
     QCOMPARE(m_group.reserved, 0);
     QCOMPARE(m_group.type, 1);
     QCOMPARE(m_group.entries.size(), 3);
 }
 
-void TestResources::iconGroupEntries_data() {
+void TestResources::iconGroupEntries_data()
+{
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("side");
     QTest::addColumn<int>("colours");
@@ -287,7 +307,8 @@ void TestResources::iconGroupEntries_data() {
     QTest::newRow("16x16, 16 colours") << 2 << 16 << 16 << 4 << 296u << 30003u << 192u;
 }
 
-void TestResources::iconGroupEntries() {
+void TestResources::iconGroupEntries()
+{
     QFETCH(int, index);
     QFETCH(int, side);
     QFETCH(int, colours);
@@ -322,7 +343,8 @@ void TestResources::iconGroupEntries() {
     QCOMPARE(header.importantColours, 0u);
 }
 
-void TestResources::colourTables_data() {
+void TestResources::colourTables_data()
+{
     QTest::addColumn<quint32>("id");
     QTest::addColumn<QList<QRgb>>("colours");
     QTest::newRow("30001") << 30001u << QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
@@ -330,26 +352,30 @@ void TestResources::colourTables_data() {
     QTest::newRow("30003") << 30003u << sixteenColours;
 }
 
-void TestResources::colourTables() {
+void TestResources::colourTables()
+{
     QFETCH(quint32, id);
     QFETCH(QList<QRgb>, colours);
     QCOMPARE(parseIconImage(embedded(iconPath(id))).colourTable, colours);
 }
 
-void TestResources::iconPixels_data() {
+void TestResources::iconPixels_data()
+{
     QTest::addColumn<quint32>("id");
     for (quint32 id : {30001u, 30002u, 30003u})
         QTest::addRow("%u", id) << id;
 }
 
-void TestResources::iconPixels() {
+void TestResources::iconPixels()
+{
     QFETCH(quint32, id);
     const QStringList expected = pictureRows(id);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(parseIconImage(embedded(iconPath(id))).pixels, expected);
 }
 
-void TestResources::iconFileHoldsTheSameImages() {
+void TestResources::iconFileHoldsTheSameImages()
+{
     const QByteArray file = embedded(u":/resources/viewer.ico"_s);
     const IconDirectory directory = parseIconFile(file);
     QCOMPARE(directory.reserved, 0);
@@ -372,7 +398,8 @@ void TestResources::iconFileHoldsTheSameImages() {
     QCOMPARE(file.size(), end);
 }
 
-void TestResources::qtReadsIconFile_data() {
+void TestResources::qtReadsIconFile_data()
+{
     QTest::addColumn<int>("index");
     QTest::addColumn<quint32>("id");
     QTest::newRow("32x32, 2 colours") << 0 << 30001u;
@@ -381,7 +408,8 @@ void TestResources::qtReadsIconFile_data() {
 }
 
 // Qt's own icon-file reader has to see the pictures as drawn, transparency included.
-void TestResources::qtReadsIconFile() {
+void TestResources::qtReadsIconFile()
+{
     QFETCH(int, index);
     QFETCH(quint32, id);
     QImageReader reader(u":/resources/viewer.ico"_s);
@@ -410,7 +438,8 @@ void TestResources::qtReadsIconFile() {
         }
 }
 
-void TestResources::windowIconSizes() {
+void TestResources::windowIconSizes()
+{
     const QIcon icon(u":/resources/viewer.ico"_s);
     QVERIFY(!icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
