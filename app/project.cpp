@@ -9,6 +9,8 @@
 #include <form7.h>
 #include <form8.h>
 
+#include <embedded_resources.h>
+
 namespace viewer {
 namespace {
 
@@ -48,7 +50,7 @@ const forms::Project program{
     .title = u"Brek_VELTRAN_ReadMeFile",
     .classes = classes,
     .startup = form1::design,
-    .icon = u":/resources/viewer.ico",
+    .icon = ViewerResources::windowIconPath,
 };
 
 } // namespace
