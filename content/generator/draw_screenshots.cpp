@@ -39,28 +39,67 @@ struct V3 {
     double z = 0.0;
 };
 
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-V3 mul(V3 a, V3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-V3& operator+=(V3& a, V3 b) {
+V3 operator+(V3 a, V3 b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V3 operator-(V3 a, V3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+V3 operator*(V3 a, double s)
+{
+    return {a.x * s, a.y * s, a.z * s};
+}
+V3 mul(V3 a, V3 b)
+{
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+V3 &operator+=(V3 &a, V3 b)
+{
     a = a + b;
     return a;
 }
-double dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double length(V3 a) { return std::sqrt(dot(a, a)); }
-V3 normalize(V3 a) {
+double dot(V3 a, V3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double length(V3 a)
+{
+    return std::sqrt(dot(a, a));
+}
+V3 normalize(V3 a)
+{
     const double l = length(a);
     return l > 0.0 ? a * (1.0 / l) : a;
 }
-double clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
-double smooth(double t) { return t * t * (3.0 - 2.0 * t); }
-double mix(double a, double b, double t) { return a + (b - a) * t; }
-V3 mix(V3 a, V3 b, double t) { return a + (b - a) * t; }
-double fract(double v) { return v - std::floor(v); }
-int ifloor(double v) { return static_cast<int>(std::floor(v)); }
+double clamp01(double v)
+{
+    return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
+}
+double smooth(double t)
+{
+    return t * t * (3.0 - 2.0 * t);
+}
+double mix(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
+V3 mix(V3 a, V3 b, double t)
+{
+    return a + (b - a) * t;
+}
+double fract(double v)
+{
+    return v - std::floor(v);
+}
+int ifloor(double v)
+{
+    return static_cast<int>(std::floor(v));
+}
 // A colour given as 0..255 display values, turned into linear light (gamma 2).
-V3 rgb(int r, int g, int b) {
+V3 rgb(int r, int g, int b)
+{
     const double fr = r / 255.0;
     const double fg = g / 255.0;
     const double fb = b / 255.0;
@@ -70,7 +109,8 @@ V3 rgb(int r, int g, int b) {
 // ---------------------------------------------------------------------------------------------
 // Hashing and value noise
 
-std::uint32_t mixBits(std::uint32_t h) {
+std::uint32_t mixBits(std::uint32_t h)
+{
     h ^= h >> 16;
     h *= 0x7feb352dU;
     h ^= h >> 15;
@@ -79,18 +119,21 @@ std::uint32_t mixBits(std::uint32_t h) {
     return h;
 }
 
-std::uint32_t hash3(int x, int y, int z) {
+std::uint32_t hash3(int x, int y, int z)
+{
     std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343U;
     h ^= static_cast<std::uint32_t>(y) * 0xd8163841U;
     h ^= static_cast<std::uint32_t>(z) * 0xcb1ab31fU;
     return mixBits(h + 0x9e3779b9U);
 }
 
-double hash01(int x, int y, int seed) {
+double hash01(int x, int y, int seed)
+{
     return static_cast<double>(hash3(x, y, seed) >> 8) * (1.0 / 16777216.0);
 }
 
-double valueNoise(double x, double y, int seed) {
+double valueNoise(double x, double y, int seed)
+{
     const int ix = ifloor(x);
     const int iy = ifloor(y);
     const double fx = smooth(x - ix);
@@ -102,7 +145,8 @@ double valueNoise(double x, double y, int seed) {
     return mix(mix(a, b, fx), mix(c, d, fx), fy);
 }
 
-double fbm(double x, double y, int seed, int octaves) {
+double fbm(double x, double y, int seed, int octaves)
+{
     double sum = 0.0;
     double amp = 0.5;
     double norm = 0.0;
@@ -139,11 +183,11 @@ enum class Mat {
 
 struct Surface {
     Mat mat = Mat::Flat;
-    V3 a;            // main colour (linear)
-    V3 b;            // second colour (mortar, seams, stripes)
+    V3 a; // main colour (linear)
+    V3 b; // second colour (mortar, seams, stripes)
     double scale = 1.0;
-    V3 emit;         // colour of glowing parts
-    int texels = 0;  // > 0: point-sampled at this many texels per unit (old low-resolution look)
+    V3 emit;        // colour of glowing parts
+    int texels = 0; // > 0: point-sampled at this many texels per unit (old low-resolution look)
 };
 
 struct Texel {
@@ -151,14 +195,16 @@ struct Texel {
     V3 emit;
 };
 
-double lineMask(double t, double width) {
+double lineMask(double t, double width)
+{
     // 1 near integer values of t (a seam), 0 elsewhere.
     const double f = fract(t);
     const double d = f < 0.5 ? f : 1.0 - f;
     return d < width ? 1.0 : 0.0;
 }
 
-Texel texture(const Surface& s, double u, double v, int seed) {
+Texel texture(const Surface &s, double u, double v, int seed)
+{
     if (s.texels > 0) {
         u = (std::floor(u * s.texels) + 0.5) / s.texels;
         v = (std::floor(v * s.texels) + 0.5) / s.texels;
@@ -188,7 +234,8 @@ Texel texture(const Surface& s, double u, double v, int seed) {
         const bool mortar = bu < 0.03 || bv < 0.05;
         const double var = hash01(static_cast<int>(col), static_cast<int>(row), seed);
         const double n = fbm(su * 6.0, sv * 6.0, seed + 9, 4);
-        const double edge = clamp01(std::min(std::min(bu, 1.0 - bu), std::min(bv, 1.0 - bv)) * 12.0);
+        const double edge =
+            clamp01(std::min(std::min(bu, 1.0 - bu), std::min(bv, 1.0 - bv)) * 12.0);
         t.albedo = mortar ? s.b * (0.6 + 0.5 * n)
                           : s.a * (0.55 + 0.45 * var) * (0.55 + 0.7 * n) * (0.7 + 0.3 * edge);
         break;
@@ -327,9 +374,9 @@ struct Cell {
     Surface side;
     Surface top;
     Surface under;
-    Surface floor;      // the floor of the cell (at z = 0)
-    Surface ceiling;    // the ceiling of the cell (at the scene's ceiling height)
-    bool open = false;  // no ceiling: the sky shows
+    Surface floor;          // the floor of the cell (at z = 0)
+    Surface ceiling;        // the ceiling of the cell (at the scene's ceiling height)
+    bool open = false;      // no ceiling: the sky shows
     bool voidFloor = false; // no floor: the sky shows below too
 };
 
@@ -370,13 +417,13 @@ struct Scene {
     std::vector<Light> lights;
     std::vector<Pillar> pillars;
     std::vector<Sprite> sprites;
-    V3 sunDir;   // towards the sun; zero = no sun
+    V3 sunDir; // towards the sun; zero = no sun
     V3 sunColor;
     Sky sky = Sky::None;
     V3 skyTop;
     V3 skyHorizon;
-    V3 camPos;   // eye position
-    V3 camDir;   // horizontal view direction (z ignored)
+    V3 camPos;              // eye position
+    V3 camDir;              // horizontal view direction (z ignored)
     double fovScale = 0.66; // tan of half the horizontal field of view
     double pitch = 0.0;     // horizon shift in output pixels (positive: looking down)
     int seed = 1;
@@ -387,7 +434,8 @@ struct Scene {
     V3 hud;
 };
 
-const Cell& cellAt(const Scene& sc, int x, int y) {
+const Cell &cellAt(const Scene &sc, int x, int y)
+{
     static const Cell outside = [] {
         Cell c;
         c.open = true;
@@ -396,22 +444,23 @@ const Cell& cellAt(const Scene& sc, int x, int y) {
     }();
     if (y < 0 || y >= static_cast<int>(sc.grid.size()))
         return outside;
-    const std::string& row = sc.grid[static_cast<std::size_t>(y)];
+    const std::string &row = sc.grid[static_cast<std::size_t>(y)];
     if (x < 0 || x >= static_cast<int>(row.size()))
         return outside;
     const auto ch = static_cast<unsigned char>(row[static_cast<std::size_t>(x)]);
     return sc.legend[ch & 0x7fU];
 }
 
-bool solidAt(const Scene& sc, V3 p) {
-    const Cell& c = cellAt(sc, ifloor(p.x), ifloor(p.y));
+bool solidAt(const Scene &sc, V3 p)
+{
+    const Cell &c = cellAt(sc, ifloor(p.x), ifloor(p.y));
     if (c.block && p.z >= c.zlo && p.z <= c.zhi)
         return true;
     if (!c.open && p.z > sc.ceilZ)
         return true;
     if (!c.voidFloor && p.z < 0.0)
         return true;
-    for (const Pillar& pl : sc.pillars) {
+    for (const Pillar &pl : sc.pillars) {
         const double dx = p.x - pl.x;
         const double dy = p.y - pl.y;
         if (dx * dx + dy * dy < pl.r * pl.r && p.z >= pl.zlo && p.z <= pl.zhi)
@@ -420,7 +469,8 @@ bool solidAt(const Scene& sc, V3 p) {
     return false;
 }
 
-bool shadowed(const Scene& sc, V3 from, V3 to, double stopShort) {
+bool shadowed(const Scene &sc, V3 from, V3 to, double stopShort)
+{
     const V3 d = to - from;
     const double len = length(d);
     const double step = 0.04;
@@ -435,10 +485,11 @@ bool shadowed(const Scene& sc, V3 from, V3 to, double stopShort) {
     return false;
 }
 
-V3 lightAt(const Scene& sc, V3 p, V3 n) {
+V3 lightAt(const Scene &sc, V3 p, V3 n)
+{
     V3 sum = sc.ambient * (0.8 + 0.2 * n.z);
     const V3 start = p + n * 0.02;
-    for (const Light& l : sc.lights) {
+    for (const Light &l : sc.lights) {
         const V3 toL = l.pos - p;
         const double d2 = dot(toL, toL);
         const double maxR = l.radius * 3.0;
@@ -465,7 +516,8 @@ V3 lightAt(const Scene& sc, V3 p, V3 n) {
     return sum;
 }
 
-V3 skyColor(const Scene& sc, V3 dir) {
+V3 skyColor(const Scene &sc, V3 dir)
+{
     const V3 d = normalize(dir);
     const double up = d.z;
     switch (sc.sky) {
@@ -516,7 +568,8 @@ V3 skyColor(const Scene& sc, V3 dir) {
         const double pr = 0.9962;
         if (pd > pr) {
             const V3 rel = d - planetDir * pd;
-            const double shade = clamp01(0.55 + dot(normalize(rel), normalize(V3{-0.7, 0.2, 0.7})) * 0.8);
+            const double shade =
+                clamp01(0.55 + dot(normalize(rel), normalize(V3{-0.7, 0.2, 0.7})) * 0.8);
             const double bands = valueNoise(rel.z * 120.0, 0.0, sc.seed + 62);
             c = mix(rgb(150, 110, 80), rgb(220, 190, 140), bands) * (0.15 + 0.85 * shade);
         } else if (pd > pr - 0.004) {
@@ -538,19 +591,20 @@ V3 skyColor(const Scene& sc, V3 dir) {
 struct Frame {
     std::vector<V3> color = std::vector<V3>(static_cast<std::size_t>(kRW * kRH));
     std::vector<double> depth = std::vector<double>(static_cast<std::size_t>(kRW * kRH), 1e30);
-    V3& at(int x, int y) { return color[static_cast<std::size_t>(y * kRW + x)]; }
-    double& z(int x, int y) { return depth[static_cast<std::size_t>(y * kRW + x)]; }
+    V3 &at(int x, int y) { return color[static_cast<std::size_t>(y * kRW + x)]; }
+    double &z(int x, int y) { return depth[static_cast<std::size_t>(y * kRW + x)]; }
 };
 
 struct Camera {
     V3 pos;
-    V3 dir;   // unit, horizontal
-    V3 plane; // to the right, length fovScale
+    V3 dir;             // unit, horizontal
+    V3 plane;           // to the right, length fovScale
     double focal = 1.0; // pixels (render resolution)
     double horizon = 0.0;
 };
 
-V3 applyFog(const Scene& sc, V3 c, double d) {
+V3 applyFog(const Scene &sc, V3 c, double d)
+{
     if (sc.fogDist <= 0.0)
         return c;
     const double q = d / sc.fogDist;
@@ -558,8 +612,9 @@ V3 applyFog(const Scene& sc, V3 c, double d) {
     return mix(sc.fog, c, keep);
 }
 
-V3 shadeSurface(const Scene& sc, const Surface& s, V3 p, V3 n, double u, double v, double dist,
-                V3 faceLight, bool useFaceLight) {
+V3 shadeSurface(const Scene &sc, const Surface &s, V3 p, V3 n, double u, double v, double dist,
+                V3 faceLight, bool useFaceLight)
+{
     const Texel t = texture(s, u, v, sc.seed);
     const V3 light = useFaceLight ? faceLight : lightAt(sc, p, n);
     return applyFog(sc, mul(t.albedo, light) + t.emit, dist);
@@ -570,18 +625,23 @@ struct Segment {
     double d1 = 0.0; // where it leaves
     int cx = 0;
     int cy = 0;
-    int side = 0;    // 0: face across x, 1: face across y, 2: pillar
+    int side = 0; // 0: face across x, 1: face across y, 2: pillar
     int pillar = -1;
     V3 normal;
 };
 
-V3 rayPoint(const Camera& cam, V3 ray, double d, double z) {
+V3 rayPoint(const Camera &cam, V3 ray, double d, double z)
+{
     return {cam.pos.x + ray.x * d, cam.pos.y + ray.y * d, z};
 }
 
-double rowOf(const Camera& cam, double z, double d) { return cam.horizon - (z - cam.pos.z) * cam.focal / d; }
+double rowOf(const Camera &cam, double z, double d)
+{
+    return cam.horizon - (z - cam.pos.z) * cam.focal / d;
+}
 
-void drawBackground(const Scene& sc, const Camera& cam, Frame& fr, int x, V3 ray) {
+void drawBackground(const Scene &sc, const Camera &cam, Frame &fr, int x, V3 ray)
+{
     for (int y = 0; y < kRH; ++y) {
         const double py = y + 0.5;
         const double dy = py - cam.horizon;
@@ -591,7 +651,7 @@ void drawBackground(const Scene& sc, const Camera& cam, Frame& fr, int x, V3 ray
         if (dy > 0.0) {
             const double d = cam.focal * cam.pos.z / dy;
             const V3 p = rayPoint(cam, ray, d, 0.0);
-            const Cell& cell = cellAt(sc, ifloor(p.x), ifloor(p.y));
+            const Cell &cell = cellAt(sc, ifloor(p.x), ifloor(p.y));
             if (!cell.voidFloor && d < 200.0) {
                 c = shadeSurface(sc, cell.floor, p, {0, 0, 1}, p.x, p.y, d, {}, false);
                 depth = d;
@@ -600,7 +660,7 @@ void drawBackground(const Scene& sc, const Camera& cam, Frame& fr, int x, V3 ray
         } else if (dy < 0.0) {
             const double d = cam.focal * (sc.ceilZ - cam.pos.z) / -dy;
             const V3 p = rayPoint(cam, ray, d, sc.ceilZ);
-            const Cell& cell = cellAt(sc, ifloor(p.x), ifloor(p.y));
+            const Cell &cell = cellAt(sc, ifloor(p.x), ifloor(p.y));
             if (!cell.open && d < 200.0) {
                 c = shadeSurface(sc, cell.ceiling, p, {0, 0, -1}, p.x, p.y, d, {}, false);
                 depth = d;
@@ -615,9 +675,13 @@ void drawBackground(const Scene& sc, const Camera& cam, Frame& fr, int x, V3 ray
 }
 
 // The light of a flat-shaded face: sampled once at the face's centre.
-V3 faceLightOf(const Scene& sc, V3 centre, V3 n) { return lightAt(sc, centre, n); }
+V3 faceLightOf(const Scene &sc, V3 centre, V3 n)
+{
+    return lightAt(sc, centre, n);
+}
 
-void drawColumn(const Scene& sc, const Camera& cam, Frame& fr, int x) {
+void drawColumn(const Scene &sc, const Camera &cam, Frame &fr, int x)
+{
     const double camX = 2.0 * (x + 0.5) / kRW - 1.0;
     const V3 ray{cam.dir.x + cam.plane.x * camX, cam.dir.y + cam.plane.y * camX, 0.0};
     drawBackground(sc, cam, fr, x, ray);
@@ -650,7 +714,7 @@ void drawColumn(const Scene& sc, const Camera& cam, Frame& fr, int x) {
         }
         if (mx < -1 || my < -1 || mx > cols || my > rows)
             break;
-        const Cell& c = cellAt(sc, mx, my);
+        const Cell &c = cellAt(sc, mx, my);
         if (!c.block)
             continue;
         Segment s;
@@ -659,14 +723,15 @@ void drawColumn(const Scene& sc, const Camera& cam, Frame& fr, int x) {
         s.cx = mx;
         s.cy = my;
         s.side = side;
-        s.normal = side == 0 ? V3{static_cast<double>(-stepX), 0, 0} : V3{0, static_cast<double>(-stepY), 0};
+        s.normal = side == 0 ? V3{static_cast<double>(-stepX), 0, 0}
+                             : V3{0, static_cast<double>(-stepY), 0};
         segs.push_back(s);
         if (c.zlo <= 0.0 && c.zhi >= sc.topZ)
             break;
     }
     // Pillars
     for (std::size_t i = 0; i < sc.pillars.size(); ++i) {
-        const Pillar& pl = sc.pillars[i];
+        const Pillar &pl = sc.pillars[i];
         const double ox = cam.pos.x - pl.x;
         const double oy = cam.pos.y - pl.y;
         const double a = ray.x * ray.x + ray.y * ray.y;
@@ -689,19 +754,20 @@ void drawColumn(const Scene& sc, const Camera& cam, Frame& fr, int x) {
         s.normal = normalize(V3{hit.x - pl.x, hit.y - pl.y, 0.0});
         segs.push_back(s);
     }
-    std::stable_sort(segs.begin(), segs.end(), [](const Segment& l, const Segment& r) { return l.d0 > r.d0; });
+    std::stable_sort(segs.begin(), segs.end(),
+                     [](const Segment &l, const Segment &r) { return l.d0 > r.d0; });
 
-    for (const Segment& s : segs) {
+    for (const Segment &s : segs) {
         double zlo = 0.0;
         double zhi = 0.0;
-        const Surface* side = nullptr;
-        const Surface* top = nullptr;
-        const Surface* under = nullptr;
+        const Surface *side = nullptr;
+        const Surface *top = nullptr;
+        const Surface *under = nullptr;
         double u = 0.0;
         const V3 hit = rayPoint(cam, ray, s.d0, 0.0);
         V3 centre;
         if (s.side == 2) {
-            const Pillar& pl = sc.pillars[static_cast<std::size_t>(s.pillar)];
+            const Pillar &pl = sc.pillars[static_cast<std::size_t>(s.pillar)];
             zlo = pl.zlo;
             zhi = pl.zhi;
             side = &pl.side;
@@ -714,7 +780,7 @@ void drawColumn(const Scene& sc, const Camera& cam, Frame& fr, int x) {
             u = (nx >= 0.0 ? 1.0 - pa : 3.0 + pa) * pl.r * 1.6;
             centre = {pl.x + nx * pl.r, pl.y + ny * pl.r, 0.0};
         } else {
-            const Cell& c = cellAt(sc, s.cx, s.cy);
+            const Cell &c = cellAt(sc, s.cx, s.cy);
             zlo = c.zlo;
             zhi = c.zhi;
             side = &c.side;
@@ -747,9 +813,10 @@ void drawColumn(const Scene& sc, const Camera& cam, Frame& fr, int x) {
             const double yb = rowOf(cam, zhi, s.d0);
             V3 topLight;
             if (sc.flatShade) {
-                const V3 tc = s.side == 2 ? V3{sc.pillars[static_cast<std::size_t>(s.pillar)].x,
-                                               sc.pillars[static_cast<std::size_t>(s.pillar)].y, zhi + 0.01}
-                                          : V3{s.cx + 0.5, s.cy + 0.5, zhi + 0.01};
+                const V3 tc = s.side == 2
+                                  ? V3{sc.pillars[static_cast<std::size_t>(s.pillar)].x,
+                                       sc.pillars[static_cast<std::size_t>(s.pillar)].y, zhi + 0.01}
+                                  : V3{s.cx + 0.5, s.cy + 0.5, zhi + 0.01};
                 topLight = faceLightOf(sc, tc, {0, 0, 1});
             }
             const int ta = std::max(0, static_cast<int>(std::ceil(ya - 0.5)));
@@ -757,7 +824,8 @@ void drawColumn(const Scene& sc, const Camera& cam, Frame& fr, int x) {
             for (int y = ta; y <= tb; ++y) {
                 const double d = cam.focal * (cam.pos.z - zhi) / (y + 0.5 - cam.horizon);
                 const V3 p = rayPoint(cam, ray, d, zhi);
-                fr.at(x, y) = shadeSurface(sc, *top, p, {0, 0, 1}, p.x, p.y, d, topLight, sc.flatShade);
+                fr.at(x, y) =
+                    shadeSurface(sc, *top, p, {0, 0, 1}, p.x, p.y, d, topLight, sc.flatShade);
                 fr.z(x, y) = d;
             }
         }
@@ -777,7 +845,8 @@ void drawColumn(const Scene& sc, const Camera& cam, Frame& fr, int x) {
     }
 }
 
-void drawSprites(const Scene& sc, const Camera& cam, Frame& fr) {
+void drawSprites(const Scene &sc, const Camera &cam, Frame &fr)
+{
     struct Item {
         V3 pos;
         double size;
@@ -786,16 +855,17 @@ void drawSprites(const Scene& sc, const Camera& cam, Frame& fr) {
         double depth;
     };
     std::vector<Item> items;
-    for (const Sprite& s : sc.sprites)
+    for (const Sprite &s : sc.sprites)
         items.push_back({s.pos, s.size, s.kind, s.color, 0.0});
-    for (const Light& l : sc.lights)
+    for (const Light &l : sc.lights)
         if (l.glow > 0.0)
             items.push_back({l.pos, l.glow, SpriteKind::Flare, l.color, 0.0});
     const V3 right = normalize(cam.plane);
-    for (Item& it : items)
+    for (Item &it : items)
         it.depth = dot(it.pos - cam.pos, cam.dir);
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    for (const Item& it : items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item &a, const Item &b) { return a.depth > b.depth; });
+    for (const Item &it : items) {
         if (it.depth < 0.1)
             continue;
         const V3 q = it.pos - cam.pos;
@@ -808,14 +878,16 @@ void drawSprites(const Scene& sc, const Camera& cam, Frame& fr) {
         const int x1 = std::min(kRW - 1, ifloor(sx + reach));
         const int y0 = std::max(0, ifloor(sy - reach));
         const int y1 = std::min(kRH - 1, ifloor(sy + reach));
-        const V3 lit = it.kind == SpriteKind::Flare ? V3{1, 1, 1} : lightAt(sc, it.pos, normalize(cam.pos - it.pos));
+        const V3 lit = it.kind == SpriteKind::Flare
+                           ? V3{1, 1, 1}
+                           : lightAt(sc, it.pos, normalize(cam.pos - it.pos));
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 const double dx = (x + 0.5 - sx) / rad;
                 const double dy = (y + 0.5 - sy) / rad;
                 const double r2 = dx * dx + dy * dy;
                 const bool hidden = fr.z(x, y) < it.depth - it.size;
-                V3& px = fr.at(x, y);
+                V3 &px = fr.at(x, y);
                 switch (it.kind) {
                 case SpriteKind::Flare: {
                     if (fr.z(x, y) < it.depth - 0.05)
@@ -832,9 +904,11 @@ void drawSprites(const Scene& sc, const Camera& cam, Frame& fr) {
                     if (r2 < 1.0 && !hidden) {
                         const double nz = std::sqrt(1.0 - r2);
                         const double diff = clamp01(0.35 + 0.65 * (nz * 0.7 - dx * 0.3 - dy * 0.4));
-                        const double spec = clamp01(1.0 - ((dx + 0.35) * (dx + 0.35) + (dy + 0.4) * (dy + 0.4)) * 8.0);
+                        const double spec = clamp01(
+                            1.0 - ((dx + 0.35) * (dx + 0.35) + (dy + 0.4) * (dy + 0.4)) * 8.0);
                         px = it.color * (0.25 + 0.9 * diff) + V3{1, 1, 1} * (spec * 0.7);
-                        if (it.kind == SpriteKind::Armor && std::abs(dx) < 0.55 && std::abs(dy + 0.05) < 0.2)
+                        if (it.kind == SpriteKind::Armor && std::abs(dx) < 0.55 &&
+                            std::abs(dy + 0.05) < 0.2)
                             px = px * 0.55;
                     } else if (!hidden && halo > 0.0) {
                         px = px + it.color * halo;
@@ -856,7 +930,8 @@ void drawSprites(const Scene& sc, const Camera& cam, Frame& fr) {
                             c = c * 1.35;
                         if (ax > bw - 0.12 || ay > 0.63)
                             c = c * 0.55;
-                        if (it.kind == SpriteKind::Health && ((ax < 0.18 && ay < 0.55) || (ay < 0.18 && ax < 0.55)))
+                        if (it.kind == SpriteKind::Health &&
+                            ((ax < 0.18 && ay < 0.55) || (ay < 0.18 && ax < 0.55)))
                             c = mul(rgb(220, 30, 30), lit) * 1.2 + rgb(60, 0, 0);
                         if (it.kind == SpriteKind::Ammo && ay < 0.12)
                             c = mul(rgb(210, 180, 60), lit) * 1.1;
@@ -890,10 +965,11 @@ constexpr std::array<std::uint16_t, 10> kDigits = {
     0x7BCF, // 9: 111 101 111 001 111
 };
 
-void blend(Image& img, int x, int y, V3 c, double a) {
+void blend(Image &img, int x, int y, V3 c, double a)
+{
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
         return;
-    auto& px = img[static_cast<std::size_t>(y * kWidth + x)];
+    auto &px = img[static_cast<std::size_t>(y * kWidth + x)];
     for (std::size_t i = 0; i < 3; ++i) {
         const double ch = i == 0 ? c.x : (i == 1 ? c.y : c.z);
         const double v = px[i] * (1.0 - a) + 255.0 * clamp01(ch) * a;
@@ -901,7 +977,8 @@ void blend(Image& img, int x, int y, V3 c, double a) {
     }
 }
 
-void drawNumber(Image& img, int x, int y, int value, V3 c) {
+void drawNumber(Image &img, int x, int y, int value, V3 c)
+{
     const std::string s = std::to_string(value);
     for (char ch : s) {
         const std::uint16_t g = kDigits[static_cast<std::size_t>(ch - '0')];
@@ -923,7 +1000,8 @@ struct P2 {
     double y;
 };
 
-bool insideQuad(const std::array<P2, 4>& q, double x, double y) {
+bool insideQuad(const std::array<P2, 4> &q, double x, double y)
+{
     int pos = 0;
     int neg = 0;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -938,9 +1016,10 @@ bool insideQuad(const std::array<P2, 4>& q, double x, double y) {
     return pos == 0 || neg == 0;
 }
 
-void fillQuad(Image& img, const std::array<P2, 4>& q, V3 base, V3 light, double sheen) {
+void fillQuad(Image &img, const std::array<P2, 4> &q, V3 base, V3 light, double sheen)
+{
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
-    for (const P2& p : q) {
+    for (const P2 &p : q) {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
@@ -957,7 +1036,8 @@ void fillQuad(Image& img, const std::array<P2, 4>& q, V3 base, V3 light, double 
                 continue;
             const double across = (x - minX) / (maxX - minX + 1e-9);
             const double band = 1.0 - std::abs(across - 0.35) * 2.2;
-            const double shade = 0.45 + 0.4 * clamp01(band) + sheen * clamp01(1.0 - std::abs(across - 0.3) * 12.0);
+            const double shade =
+                0.45 + 0.4 * clamp01(band) + sheen * clamp01(1.0 - std::abs(across - 0.3) * 12.0);
             V3 c = mul(base, light) * shade;
             c = {std::sqrt(clamp01(c.x)), std::sqrt(clamp01(c.y)), std::sqrt(clamp01(c.z))};
             blend(img, x, y, c, cover / 16.0);
@@ -965,11 +1045,13 @@ void fillQuad(Image& img, const std::array<P2, 4>& q, V3 base, V3 light, double 
     }
 }
 
-void drawWeapon(const Scene& sc, Image& img) {
+void drawWeapon(const Scene &sc, Image &img)
+{
     V3 light = sc.ambient * 2.0 + sc.sunColor * 0.45;
-    for (const Light& l : sc.lights)
+    for (const Light &l : sc.lights)
         light += l.color * 0.06;
-    light = {std::clamp(light.x, 0.2, 1.1), std::clamp(light.y, 0.2, 1.1), std::clamp(light.z, 0.2, 1.1)};
+    light = {std::clamp(light.x, 0.2, 1.1), std::clamp(light.y, 0.2, 1.1),
+             std::clamp(light.z, 0.2, 1.1)};
     const V3 top = rgb(150, 154, 165);
     const V3 side = rgb(80, 82, 92);
     const V3 dark = rgb(45, 46, 52);
@@ -983,7 +1065,8 @@ void drawWeapon(const Scene& sc, Image& img) {
     fillQuad(img, {{{172, 176}, {190, 176}, {186, 171}, {174, 171}}}, sc.hud, {1.4, 1.4, 1.4}, 0.0);
 }
 
-void drawHud(const Scene& sc, Image& img) {
+void drawHud(const Scene &sc, Image &img)
+{
     drawWeapon(sc, img);
     const V3 c = sc.hud;
     // crosshair
@@ -1012,7 +1095,8 @@ void drawHud(const Scene& sc, Image& img) {
     for (int k = 0; k < 3; ++k)
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 2; ++x)
-                blend(img, kWidth - 49 + k * 3 + x, kHeight - 15 + y, y < 3 ? V3{0.85, 0.7, 0.3} : V3{0.7, 0.5, 0.2}, 0.9);
+                blend(img, kWidth - 49 + k * 3 + x, kHeight - 15 + y,
+                      y < 3 ? V3{0.85, 0.7, 0.3} : V3{0.7, 0.5, 0.2}, 0.9);
     drawNumber(img, kWidth - 36, kHeight - 15, sc.ammo, c);
     // frags, top right
     for (int y = 3; y < 17; ++y)
@@ -1024,7 +1108,8 @@ void drawHud(const Scene& sc, Image& img) {
 // ---------------------------------------------------------------------------------------------
 // Putting a picture together
 
-Image render(const Scene& sc) {
+Image render(const Scene &sc)
+{
     Camera cam;
     cam.pos = sc.camPos;
     cam.dir = normalize(V3{sc.camDir.x, sc.camDir.y, 0.0});
@@ -1037,8 +1122,8 @@ Image render(const Scene& sc) {
         drawColumn(sc, cam, fr, x);
     drawSprites(sc, cam, fr);
 
-    static constexpr std::array<double, 16> kBayer = {0,  8,  2,  10, 12, 4,  14, 6,
-                                                      3,  11, 1,  9,  15, 7,  13, 5};
+    static constexpr std::array<double, 16> kBayer = {0, 8,  2, 10, 12, 4, 14, 6,
+                                                      3, 11, 1, 9,  15, 7, 13, 5};
     Image img(static_cast<std::size_t>(kWidth * kHeight));
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -1047,8 +1132,9 @@ Image render(const Scene& sc) {
                 for (int sx = 0; sx < kSuper; ++sx)
                     sum += fr.at(x * kSuper + sx, y * kSuper + sy);
             sum = sum * (1.0 / (kSuper * kSuper));
-            const double dither = (kBayer[static_cast<std::size_t>((y & 3) * 4 + (x & 3))] + 0.5) / 16.0 - 0.5;
-            auto& px = img[static_cast<std::size_t>(y * kWidth + x)];
+            const double dither =
+                (kBayer[static_cast<std::size_t>((y & 3) * 4 + (x & 3))] + 0.5) / 16.0 - 0.5;
+            auto &px = img[static_cast<std::size_t>(y * kWidth + x)];
             const std::array<double, 3> ch = {sum.x, sum.y, sum.z};
             for (std::size_t i = 0; i < 3; ++i) {
                 // soft shoulder above 0.8, then gamma 2 back to display values
@@ -1064,16 +1150,19 @@ Image render(const Scene& sc) {
     return img;
 }
 
-void put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
+void put16(std::vector<std::uint8_t> &b, std::uint32_t v)
+{
     b.push_back(static_cast<std::uint8_t>(v & 0xffU));
     b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xffU));
 }
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+void put32(std::vector<std::uint8_t> &b, std::uint32_t v)
+{
     put16(b, v & 0xffffU);
     put16(b, v >> 16);
 }
 
-std::vector<std::uint8_t> encodeBmp(const Image& img) {
+std::vector<std::uint8_t> encodeBmp(const Image &img)
+{
     constexpr std::uint32_t rowBytes = kWidth * 3;
     constexpr std::uint32_t fileSize = 54 + rowBytes * kHeight;
     static_assert(fileSize == 147510, "Part 1.104: each screenshot is 147,510 bytes");
@@ -1085,21 +1174,21 @@ std::vector<std::uint8_t> encodeBmp(const Image& img) {
     put32(b, fileSize);
     put16(b, 0);
     put16(b, 0);
-    put32(b, 54);     // offset of the pixel data
-    put32(b, 40);     // size of the information header
+    put32(b, 54); // offset of the pixel data
+    put32(b, 40); // size of the information header
     put32(b, kWidth);
     put32(b, kHeight); // positive: bottom row first
-    put16(b, 1);      // planes
-    put16(b, 24);     // bits per pixel
-    put32(b, 0);      // compression: none
-    put32(b, 0);      // size of the pixel data: follows from the dimensions
-    put32(b, 0);      // horizontal resolution
-    put32(b, 0);      // vertical resolution
-    put32(b, 0);      // colours used
-    put32(b, 0);      // important colours
+    put16(b, 1);       // planes
+    put16(b, 24);      // bits per pixel
+    put32(b, 0);       // compression: none
+    put32(b, 0);       // size of the pixel data: follows from the dimensions
+    put32(b, 0);       // horizontal resolution
+    put32(b, 0);       // vertical resolution
+    put32(b, 0);       // colours used
+    put32(b, 0);       // important colours
     for (int y = kHeight - 1; y >= 0; --y) {
         for (int x = 0; x < kWidth; ++x) {
-            const auto& px = img[static_cast<std::size_t>(y * kWidth + x)];
+            const auto &px = img[static_cast<std::size_t>(y * kWidth + x)];
             b.push_back(px[2]);
             b.push_back(px[1]);
             b.push_back(px[0]);
@@ -1111,7 +1200,8 @@ std::vector<std::uint8_t> encodeBmp(const Image& img) {
 // ---------------------------------------------------------------------------------------------
 // The nine arenas
 
-Surface surf(Mat m, V3 a, V3 b = {}, double scale = 1.0, V3 emit = {}) {
+Surface surf(Mat m, V3 a, V3 b = {}, double scale = 1.0, V3 emit = {})
+{
     Surface s;
     s.mat = m;
     s.a = a;
@@ -1121,7 +1211,8 @@ Surface surf(Mat m, V3 a, V3 b = {}, double scale = 1.0, V3 emit = {}) {
     return s;
 }
 
-Cell wall(const Surface& side, double zhi, const Surface& floor, const Surface& ceiling) {
+Cell wall(const Surface &side, double zhi, const Surface &floor, const Surface &ceiling)
+{
     Cell c;
     c.block = true;
     c.zlo = 0.0;
@@ -1134,15 +1225,17 @@ Cell wall(const Surface& side, double zhi, const Surface& floor, const Surface& 
     return c;
 }
 
-Cell room(const Surface& floor, const Surface& ceiling) {
+Cell room(const Surface &floor, const Surface &ceiling)
+{
     Cell c;
     c.floor = floor;
     c.ceiling = ceiling;
     return c;
 }
 
-Cell block(const Surface& side, const Surface& top, double zlo, double zhi, const Surface& floor,
-           const Surface& ceiling) {
+Cell block(const Surface &side, const Surface &top, double zlo, double zhi, const Surface &floor,
+           const Surface &ceiling)
+{
     Cell c = wall(side, zhi, floor, ceiling);
     c.zlo = zlo;
     c.top = top;
@@ -1150,9 +1243,13 @@ Cell block(const Surface& side, const Surface& top, double zlo, double zhi, cons
     return c;
 }
 
-void set(Scene& sc, char ch, const Cell& c) { sc.legend[static_cast<std::size_t>(ch)] = c; }
+void set(Scene &sc, char ch, const Cell &c)
+{
+    sc.legend[static_cast<std::size_t>(ch)] = c;
+}
 
-void addLight(Scene& sc, V3 pos, V3 color, double radius, double glow) {
+void addLight(Scene &sc, V3 pos, V3 color, double radius, double glow)
+{
     Light l;
     l.pos = pos;
     l.color = color;
@@ -1161,8 +1258,9 @@ void addLight(Scene& sc, V3 pos, V3 color, double radius, double glow) {
     sc.lights.push_back(l);
 }
 
-void addPillar(Scene& sc, double x, double y, double r, double zlo, double zhi, const Surface& side,
-               const Surface& top) {
+void addPillar(Scene &sc, double x, double y, double r, double zlo, double zhi, const Surface &side,
+               const Surface &top)
+{
     Pillar p;
     p.x = x;
     p.y = y;
@@ -1174,7 +1272,8 @@ void addPillar(Scene& sc, double x, double y, double r, double zlo, double zhi, 
     sc.pillars.push_back(p);
 }
 
-void addSprite(Scene& sc, V3 pos, double size, SpriteKind kind, V3 color) {
+void addSprite(Scene &sc, V3 pos, double size, SpriteKind kind, V3 color)
+{
     Sprite s;
     s.pos = pos;
     s.size = size;
@@ -1185,7 +1284,8 @@ void addSprite(Scene& sc, V3 pos, double size, SpriteKind kind, V3 color) {
 
 // 1. DM-Korvath: the dark one. A black corridor opens on a hall lit only in pools: a blue
 // light over the centre pedestal, two lamps far off, ambush corners in the dark between.
-Scene korvath() {
+Scene korvath()
+{
     Scene sc;
     sc.seed = 11;
     sc.ceilZ = 1.8;
@@ -1202,21 +1302,10 @@ Scene korvath() {
     set(sc, ',', room(g, c));
     set(sc, 'L', block(w, w, 1.2, 1.8, fl, c)); // low ceiling of the corridor
     sc.grid = {
-        "################",
-        "#..#TT####TT#..#",
-        "#..............#",
-        "#..............#",
-        "#..............#",
-        "##.....,,.....##",
-        "##....,,,,....##",
-        "##.....,,.....##",
-        "#..............#",
-        "#..............#",
-        "#..............#",
-        "#######LL#######",
-        "#######LL#######",
-        "#######LL#######",
-        "################",
+        "################", "#..#TT####TT#..#", "#..............#", "#..............#",
+        "#..............#", "##.....,,.....##", "##....,,,,....##", "##.....,,.....##",
+        "#..............#", "#..............#", "#..............#", "#######LL#######",
+        "#######LL#######", "#######LL#######", "################",
     };
     sc.ambient = rgb(16, 16, 24);
     addLight(sc, {8.0, 6.5, 1.6}, rgb(120, 150, 255) * 4.0, 1.8, 0.06);
@@ -1229,7 +1318,8 @@ Scene korvath() {
     addPillar(sc, 11.5, 4.0, 0.38, 0.0, 1.8, pil, c);
     addPillar(sc, 4.5, 9.0, 0.38, 0.0, 1.8, pil, c);
     addPillar(sc, 11.5, 9.0, 0.38, 0.0, 1.8, pil, c);
-    addPillar(sc, 8.0, 6.5, 0.55, 0.0, 0.2, col, surf(Mat::Pad, rgb(40, 40, 50), rgb(20, 30, 60), 1.0, rgb(60, 140, 255)));
+    addPillar(sc, 8.0, 6.5, 0.55, 0.0, 0.2, col,
+              surf(Mat::Pad, rgb(40, 40, 50), rgb(20, 30, 60), 1.0, rgb(60, 140, 255)));
     addSprite(sc, {8.0, 6.5, 0.4}, 0.11, SpriteKind::Orb, rgb(80, 170, 255));
     addSprite(sc, {2.6, 2.3, 0.08}, 0.07, SpriteKind::Ammo, rgb(90, 110, 60));
     addSprite(sc, {13.3, 2.5, 0.08}, 0.07, SpriteKind::Health, {});
@@ -1247,7 +1337,8 @@ Scene korvath() {
 
 // 2. DM-Brimwold: the harbour town of another game. A cobbled yard at dusk between stone and
 // timber houses; two arches always open, one to each side, to run or to get behind the enemy.
-Scene brimwold() {
+Scene brimwold()
+{
     Scene sc;
     sc.seed = 22;
     sc.ceilZ = 2.4;
@@ -1283,20 +1374,9 @@ Scene brimwold() {
     set(sc, 'c', box);
     set(sc, 'C', box2);
     sc.grid = {
-        "##############",
-        "##~~~~~~~~~~##",
-        "##~~~~~~~~~~##",
-        "##....##....##",
-        "##bbAbbbbAbb##",
-        "#W..........W#",
-        "#W..........W#",
-        "#b.......cC.b#",
-        "#b........c.b#",
-        "#W..........W#",
-        "#W..........W#",
-        "#bbbb....bbbb#",
-        "#####....#####",
-        "##############",
+        "##############", "##~~~~~~~~~~##", "##~~~~~~~~~~##", "##....##....##", "##bbAbbbbAbb##",
+        "#W..........W#", "#W..........W#", "#b.......cC.b#", "#b........c.b#", "#W..........W#",
+        "#W..........W#", "#bbbb....bbbb#", "#####....#####", "##############",
     };
     sc.sky = Sky::Dusk;
     sc.skyTop = rgb(40, 50, 95);
@@ -1324,7 +1404,8 @@ Scene brimwold() {
 
 // 3. DM-Tessary: a very small map. One tight room round a thick column, a ledge and a lift of
 // light; a name from the same game again.
-Scene tessary() {
+Scene tessary()
+{
     Scene sc;
     sc.seed = 33;
     sc.ceilZ = 1.5;
@@ -1335,25 +1416,20 @@ Scene tessary() {
     const Surface ledge = surf(Mat::Metal, rgb(110, 120, 105), rgb(40, 45, 40), 0.5);
     set(sc, '#', wall(pl, 1.5, tile, ceil));
     set(sc, '.', room(tile, ceil));
-    set(sc, 'l', block(ledge, surf(Mat::Grate, rgb(120, 125, 110), rgb(30, 35, 30), 1.0), 0.0, 0.4, tile, ceil));
+    set(sc, 'l',
+        block(ledge, surf(Mat::Grate, rgb(120, 125, 110), rgb(30, 35, 30), 1.0), 0.0, 0.4, tile,
+              ceil));
     set(sc, 'L', block(pl, pl, 1.05, 1.5, tile, ceil));
     sc.grid = {
-        "#########",
-        "#lll.lll#",
-        "#.......#",
-        "#.......#",
-        "L.......L",
-        "#.......#",
-        "#.......#",
-        "####.####",
-        "####.####",
-        "#########",
+        "#########", "#lll.lll#", "#.......#", "#.......#", "L.......L",
+        "#.......#", "#.......#", "####.####", "####.####", "#########",
     };
     sc.ambient = rgb(60, 66, 60);
     addLight(sc, {2.5, 3.0, 1.4}, rgb(230, 255, 220) * 1.6, 1.4, 0.05);
     addLight(sc, {6.5, 3.0, 1.4}, rgb(230, 255, 220) * 1.6, 1.4, 0.05);
     addLight(sc, {4.5, 6.3, 1.4}, rgb(230, 255, 220) * 1.0, 1.0, 0.04);
-    addPillar(sc, 4.5, 4.2, 0.55, 0.0, 1.5, surf(Mat::Stone, rgb(140, 150, 130), rgb(60, 65, 55), 0.6), ceil);
+    addPillar(sc, 4.5, 4.2, 0.55, 0.0, 1.5,
+              surf(Mat::Stone, rgb(140, 150, 130), rgb(60, 65, 55), 0.6), ceil);
     addSprite(sc, {4.5, 1.5, 0.62}, 0.1, SpriteKind::Armor, rgb(240, 190, 50));
     addSprite(sc, {1.7, 5.8, 0.1}, 0.08, SpriteKind::Ammo, rgb(70, 100, 70));
     sc.camPos = {2.0, 6.5, 0.5};
@@ -1369,7 +1445,8 @@ Scene tessary() {
 
 // 4. DM-Vorlund: a very old map. Coarse point-sampled textures, brown stone and wood, flat
 // lighting, a raised platform and crates, as maps looked when it was made.
-Scene vorlund() {
+Scene vorlund()
+{
     Scene sc;
     sc.seed = 44;
     sc.ceilZ = 1.7;
@@ -1390,18 +1467,9 @@ Scene vorlund() {
     set(sc, 'c', block(crate, crate, 0.0, 0.5, fl, ce));
     set(sc, 'L', block(br, br, 1.1, 1.7, fl, ce));
     sc.grid = {
-        "#############",
-        "#...........#",
-        "#.ppppppppp.#",
-        "#.ppppppppp.#",
-        "#...........#",
-        "#..c.....c..#",
-        "#.cc.....cc.#",
-        "#...........#",
-        "#...........#",
-        "#####...#####",
-        "#####...#####",
-        "#############",
+        "#############", "#...........#", "#.ppppppppp.#", "#.ppppppppp.#",
+        "#...........#", "#..c.....c..#", "#.cc.....cc.#", "#...........#",
+        "#...........#", "#####...#####", "#####...#####", "#############",
     };
     sc.ambient = rgb(80, 70, 60);
     addLight(sc, {6.5, 4.5, 1.5}, rgb(255, 230, 180) * 1.0, 2.0, 0.0);
@@ -1422,7 +1490,8 @@ Scene vorlund() {
 
 // 5. DM-Mirrowen: a map to sneak in. Narrow passages of rock between ruined walls, open to a
 // sky that (as the notes admit) looks poor: coarse bands and smeared blotches.
-Scene mirrowen() {
+Scene mirrowen()
+{
     Scene sc;
     sc.seed = 55;
     sc.ceilZ = 2.0;
@@ -1443,18 +1512,9 @@ Scene mirrowen() {
     set(sc, '.', yard);
     set(sc, 'l', low);
     sc.grid = {
-        "###############",
-        "#.............#",
-        "#....r...r....#",
-        "#..r.r...r.r..#",
-        "#..r...l...r..#",
-        "#......l......#",
-        "#rrr.......rrr#",
-        "####r.....r####",
-        "#####r...r#####",
-        "######...######",
-        "######...######",
-        "######...######",
+        "###############", "#.............#", "#....r...r....#", "#..r.r...r.r..#",
+        "#..r...l...r..#", "#......l......#", "#rrr.......rrr#", "####r.....r####",
+        "#####r...r#####", "######...######", "######...######", "######...######",
         "###############",
     };
     sc.sky = Sky::Poor;
@@ -1479,13 +1539,15 @@ Scene mirrowen() {
 
 // 6. DM-Ulmarine: plenty of ammunition and a moving brush. A sea-green pump hall with a lift
 // caught half-way up its shaft and ammo boxes all round.
-Scene ulmarine() {
+Scene ulmarine()
+{
     Scene sc;
     sc.seed = 66;
     sc.ceilZ = 2.0;
     sc.topZ = 2.0;
     const Surface met = surf(Mat::Metal, rgb(70, 130, 125), rgb(25, 45, 45), 1.0);
-    const Surface tech = surf(Mat::Tech, rgb(60, 115, 110), rgb(20, 40, 40), 1.0, rgb(60, 255, 210));
+    const Surface tech =
+        surf(Mat::Tech, rgb(60, 115, 110), rgb(20, 40, 40), 1.0, rgb(60, 255, 210));
     const Surface fl = surf(Mat::Grate, rgb(90, 120, 115), rgb(20, 35, 35), 1.0);
     const Surface conc = surf(Mat::Concrete, rgb(90, 115, 110), rgb(60, 80, 70), 1.0);
     const Surface haz = surf(Mat::Hazard, rgb(230, 190, 40), rgb(30, 30, 30), 0.6);
@@ -1499,19 +1561,9 @@ Scene ulmarine() {
     set(sc, 'M', block(haz, lift, 0.62, 0.78, shaft, met)); // the lift, moving
     set(sc, 's', block(haz, fl, 0.0, 0.8, conc, met));      // the upper landing
     sc.grid = {
-        "##############",
-        "#ssss....ssss#",
-        "#ssss....ssss#",
-        "T............T",
-        "#....,__,....#",
-        "#....,MM,....#",
-        "T....,MM,....T",
-        "#....,__,....#",
-        "#............#",
-        "#............#",
-        "######..######",
-        "######..######",
-        "##############",
+        "##############", "#ssss....ssss#", "#ssss....ssss#", "T............T", "#....,__,....#",
+        "#....,MM,....#", "T....,MM,....T", "#....,__,....#", "#............#", "#............#",
+        "######..######", "######..######", "##############",
     };
     sc.ambient = rgb(45, 70, 70);
     addLight(sc, {7.0, 6.0, 1.9}, rgb(150, 255, 230) * 2.0, 1.6, 0.06);
@@ -1547,7 +1599,8 @@ Scene ulmarine() {
 
 // 7. DM-Fenwyrd: low polygon, the author's favourite. A few big flat-coloured shapes under a
 // plain sky: simple to look at, steps and ledges that make it complex to play.
-Scene fenwyrd() {
+Scene fenwyrd()
+{
     Scene sc;
     sc.seed = 77;
     sc.ceilZ = 3.0;
@@ -1575,20 +1628,9 @@ Scene fenwyrd() {
     set(sc, '3', step(rgb(120, 150, 190), rgb(170, 200, 220), 0.9));
     set(sc, 'b', step(rgb(230, 200, 110), rgb(245, 225, 150), 1.2));
     sc.grid = {
-        "##############",
-        "#............#",
-        "#..bbb...bbb.#",
-        "#..bbb.......#",
-        "#......o.....#",
-        "#............#",
-        "#.321.....1..#",
-        "#.321.....2..#",
-        "#.........3..#",
-        "#............#",
-        "#............#",
-        "######...#####",
-        "######...#####",
-        "##############",
+        "##############", "#............#", "#..bbb...bbb.#", "#..bbb.......#", "#......o.....#",
+        "#............#", "#.321.....1..#", "#.321.....2..#", "#.........3..#", "#............#",
+        "#............#", "######...#####", "######...#####", "##############",
     };
     sc.sky = Sky::Pastel;
     sc.skyTop = rgb(110, 160, 230);
@@ -1609,7 +1651,8 @@ Scene fenwyrd() {
 
 // 8. DM-Glemmet: the author's first map reworked, about 300 brushes more. Beams, rows of
 // columns, steps, trims and crates, and a lot of lights that could be better.
-Scene glemmet() {
+Scene glemmet()
+{
     Scene sc;
     sc.seed = 88;
     sc.ceilZ = 2.0;
@@ -1619,32 +1662,22 @@ Scene glemmet() {
     const Surface tile = surf(Mat::Tile, rgb(150, 140, 125), rgb(60, 55, 50), 1.0);
     const Surface wood = surf(Mat::Wood, rgb(130, 95, 65), rgb(50, 35, 25), 1.0);
     const Surface crate = surf(Mat::Crate, rgb(150, 115, 70), rgb(85, 60, 35), 0.5);
-    const Surface tech = surf(Mat::Tech, rgb(120, 115, 125), rgb(40, 38, 42), 1.0, rgb(255, 190, 110));
+    const Surface tech =
+        surf(Mat::Tech, rgb(120, 115, 125), rgb(40, 38, 42), 1.0, rgb(255, 190, 110));
     set(sc, '#', wall(br, 2.0, tile, wood));
     set(sc, 'T', wall(tech, 2.0, tile, wood));
     set(sc, '.', room(tile, wood));
-    set(sc, '=', block(met, met, 1.65, 2.0, tile, wood));  // a beam
-    set(sc, 's', block(met, met, 0.0, 0.2, tile, wood));   // steps
+    set(sc, '=', block(met, met, 1.65, 2.0, tile, wood)); // a beam
+    set(sc, 's', block(met, met, 0.0, 0.2, tile, wood));  // steps
     set(sc, 'S', block(met, met, 0.0, 0.4, tile, wood));
-    set(sc, 'u', block(br, met, 0.0, 0.6, tile, wood));    // the upper floor
+    set(sc, 'u', block(br, met, 0.0, 0.6, tile, wood)); // the upper floor
     set(sc, 'c', block(crate, crate, 0.0, 0.45, tile, wood));
     set(sc, 'L', block(br, br, 1.25, 2.0, tile, wood));
     sc.grid = {
-        "################",
-        "#uuuuuuuuuuuuuu#",
-        "#uuuuuuuuuuuuuu#",
-        "#uuuuSSSSSSuuuu#",
-        "#....ssssss....#",
-        "T..............T",
-        "#===============",
-        "#.c............#",
-        "#.cc.........c.#",
-        "T..............T",
-        "#===============",
-        "#..............#",
-        "######L..L######",
-        "######....######",
-        "################",
+        "################", "#uuuuuuuuuuuuuu#", "#uuuuuuuuuuuuuu#", "#uuuuSSSSSSuuuu#",
+        "#....ssssss....#", "T..............T", "#===============", "#.c............#",
+        "#.cc.........c.#", "T..............T", "#===============", "#..............#",
+        "######L..L######", "######....######", "################",
     };
     sc.ambient = rgb(100, 92, 88);
     for (int i = 0; i < 4; ++i) {
@@ -1657,7 +1690,8 @@ Scene glemmet() {
         addPillar(sc, 3.0 + i * 2.5, 5.6, 0.16, 0.0, 2.0, met, met);
         addPillar(sc, 3.0 + i * 2.5, 9.6, 0.16, 0.0, 2.0, met, met);
     }
-    addPillar(sc, 8.0, 7.6, 0.4, 0.0, 0.3, met, surf(Mat::Pad, rgb(60, 60, 60), rgb(40, 30, 20), 1.0, rgb(255, 150, 60)));
+    addPillar(sc, 8.0, 7.6, 0.4, 0.0, 0.3, met,
+              surf(Mat::Pad, rgb(60, 60, 60), rgb(40, 30, 20), 1.0, rgb(255, 150, 60)));
     addSprite(sc, {8.0, 7.6, 0.55}, 0.1, SpriteKind::Orb, rgb(255, 150, 40));
     addSprite(sc, {8.0, 2.0, 0.7}, 0.08, SpriteKind::Health, {});
     sc.camPos = {6.9, 12.9, 0.5};
@@ -1672,7 +1706,8 @@ Scene glemmet() {
 
 // 9. DM-Halvessa: low gravity in open space. Rock islands with metal decks float over nothing;
 // a tall tower gives the sniping place; jump pads glow between them.
-Scene halvessa() {
+Scene halvessa()
+{
     Scene sc;
     sc.seed = 99;
     sc.ceilZ = 10.0;
@@ -1681,7 +1716,7 @@ Scene halvessa() {
     const Surface deck = surf(Mat::Metal, rgb(140, 145, 160), rgb(45, 48, 55), 1.0);
     const Surface pad = surf(Mat::Pad, rgb(60, 62, 70), rgb(30, 40, 70), 1.0, rgb(80, 160, 255));
     const Surface none = surf(Mat::Flat, {});
-    auto isle = [&](const Surface& top, double zlo, double zhi) {
+    auto isle = [&](const Surface &top, double zlo, double zhi) {
         Cell c = block(rock, top, zlo, zhi, none, none);
         c.open = true;
         c.voidFloor = true;
@@ -1699,20 +1734,11 @@ Scene halvessa() {
     set(sc, 't', isle(deck, -1.5, 2.6));
     set(sc, 'q', isle(pad, 0.2, 1.0));
     sc.grid = {
-        "                    ",
-        "           tt       ",
-        "    bbb    tt       ",
-        "    bqb        aa   ",
-        "    bbb        aa   ",
-        "                    ",
-        "       ccc    bb    ",
-        "  aa   ccc    bb    ",
-        "  aa                ",
-        "      mmpmm         ",
-        "      mmmmm         ",
-        "      mmmmm         ",
-        "      mmmmm         ",
-        "                    ",
+        "                    ", "           tt       ", "    bbb    tt       ",
+        "    bqb        aa   ", "    bbb        aa   ", "                    ",
+        "       ccc    bb    ", "  aa   ccc    bb    ", "  aa                ",
+        "      mmpmm         ", "      mmmmm         ", "      mmmmm         ",
+        "      mmmmm         ", "                    ",
     };
     sc.sky = Sky::Space;
     sc.skyTop = rgb(5, 5, 20);
@@ -1736,13 +1762,16 @@ Scene halvessa() {
     return sc;
 }
 
-std::vector<Scene> allScenes() {
-    return {korvath(), brimwold(), tessary(), vorlund(), mirrowen(), ulmarine(), fenwyrd(), glemmet(), halvessa()};
+std::vector<Scene> allScenes()
+{
+    return {korvath(),  brimwold(), tessary(), vorlund(), mirrowen(),
+            ulmarine(), fenwyrd(),  glemmet(), halvessa()};
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
     if (argc != 2) {
         std::cerr << "usage: draw_screenshots <output directory>\n";
         return 2;
@@ -1753,7 +1782,8 @@ int main(int argc, char** argv) {
         const std::vector<std::uint8_t> bmp = encodeBmp(render(scenes[k]));
         const std::string path = dir + "/map" + std::to_string(k + 1) + ".bmp";
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+        out.write(reinterpret_cast<const char *>(bmp.data()),
+                  static_cast<std::streamsize>(bmp.size()));
         out.close();
         if (!out) {
             std::cerr << "draw_screenshots: cannot write " << path << '\n';

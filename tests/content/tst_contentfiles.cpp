@@ -32,31 +32,46 @@ namespace {
 
 constexpr char kAcute = '\xB4';
 
-QByteArray builtIn(const QString& path) {
+QByteArray builtIn(const QString &path)
+{
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
 }
 
-QString notesPath(int k) { return u":/content/notes/map%1.txt"_s.arg(k); }
-QString screenshotPath(int k) { return u":/content/screenshots/map%1.bmp"_s.arg(k); }
-QString infoPath(const char* name) { return u":/content/info/"_s + QString::fromLatin1(name) + u".txt"_s; }
+QString notesPath(int k)
+{
+    return u":/content/notes/map%1.txt"_s.arg(k);
+}
+QString screenshotPath(int k)
+{
+    return u":/content/screenshots/map%1.bmp"_s.arg(k);
+}
+QString infoPath(const char *name)
+{
+    return u":/content/info/"_s + QString::fromLatin1(name) + u".txt"_s;
+}
 
-QByteArray blanks(qsizetype n) { return QByteArray(n, ' '); }
+QByteArray blanks(qsizetype n)
+{
+    return QByteArray(n, ' ');
+}
 
 // The text's lines without their CR LF. Requires the text to end with CR LF.
-QList<QByteArray> linesOf(const QByteArray& text) {
+QList<QByteArray> linesOf(const QByteArray &text)
+{
     QList<QByteArray> lines = text.split('\n');
     lines.removeLast(); // after the final LF
-    for (QByteArray& l : lines)
+    for (QByteArray &l : lines)
         l.chop(1); // the CR
     return lines;
 }
 
 // Byte rules of every built-in text: printable ASCII, 0xB4, or a CR LF pair; nothing else.
 // Returns an empty string when the text keeps them, else a description of the first fault.
-QString byteRuleFault(const QByteArray& text) {
+QString byteRuleFault(const QByteArray &text)
+{
     for (qsizetype i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c <= 0x7E)
@@ -72,7 +87,10 @@ QString byteRuleFault(const QByteArray& text) {
     return {};
 }
 
-QString latin1(const QByteArray& b) { return QString::fromLatin1(b); }
+QString latin1(const QByteArray &b)
+{
+    return QString::fromLatin1(b);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The notes table of Part 1.104
@@ -88,7 +106,7 @@ struct NotesRow {
     qsizetype bytes;
     int lines;
     int emptyAtStart;
-    const char* title; // nullptr: no title line
+    const char *title; // nullptr: no title line
     Tools tools;
     std::vector<Item> items;
     bool spacer;
@@ -97,53 +115,120 @@ struct NotesRow {
     int acute;             // bytes 0xB4, the one of the header included
 };
 
-std::vector<int> repeat(int indent, int n) { return std::vector<int>(static_cast<std::size_t>(n), indent); }
+std::vector<int> repeat(int indent, int n)
+{
+    return std::vector<int>(static_cast<std::size_t>(n), indent);
+}
 
-const std::vector<NotesRow>& notesTable() {
+const std::vector<NotesRow> &notesTable()
+{
     static const std::vector<NotesRow> table = {
-        {1, 774, 17, 1, "DM-Korvath-VELTRAN", Tools::Alone, {Item::Drawing, Item::Editor}, false,
-         {13, 14, 14, 14, 14, 14, 14, 14, 14, 14}, 14, 3},
-        {2, 594, 18, 2, "DM-Brimwold-VELTRAN", Tools::Alone, {Item::Standard, Item::Drawing, Item::Editor}, false,
-         {13, 13, 13, 13, kOverrunWord, 13, 13, 13, 13}, 13, 3},
-        {3, 329, 11, 1, "DM-Tessary-VELTRAN", Tools::Alone, {Item::Standard, Item::Drawing, Item::Editor}, false,
-         repeat(13, 4), -1, 1},
+        {1,
+         774,
+         17,
+         1,
+         "DM-Korvath-VELTRAN",
+         Tools::Alone,
+         {Item::Drawing, Item::Editor},
+         false,
+         {13, 14, 14, 14, 14, 14, 14, 14, 14, 14},
+         14,
+         3},
+        {2,
+         594,
+         18,
+         2,
+         "DM-Brimwold-VELTRAN",
+         Tools::Alone,
+         {Item::Standard, Item::Drawing, Item::Editor},
+         false,
+         {13, 13, 13, 13, kOverrunWord, 13, 13, 13, 13},
+         13,
+         3},
+        {3,
+         329,
+         11,
+         1,
+         "DM-Tessary-VELTRAN",
+         Tools::Alone,
+         {Item::Standard, Item::Drawing, Item::Editor},
+         false,
+         repeat(13, 4),
+         -1,
+         1},
         {4, 367, 11, 1, "DM-Vorlund-VELTRAN", Tools::Editor, {}, true, repeat(12, 6), -1, 2},
-        {5, 473, 14, 1, "DM-Mirrowen-VELTRAN", Tools::Standard, {Item::Plus3D}, true, repeat(15, 8), -1, 2},
+        {5,
+         473,
+         14,
+         1,
+         "DM-Mirrowen-VELTRAN",
+         Tools::Standard,
+         {Item::Plus3D},
+         true,
+         repeat(15, 8),
+         -1,
+         2},
         {6, 201, 7, 1, "DM-Ulmarine-VELTRAN", Tools::Standard, {}, true, repeat(12, 2), -1, 1},
         {7, 162, 5, 0, nullptr, Tools::Standard, {}, false, repeat(9, 3), -1, 1},
-        {8, 422, 18, 3, "DM-Glemmet-VELTRAN", Tools::Editor, {}, true,
-         {11, kOverrun, 11, kOverrun, 11, kOverrun, 11, kOverrun, 11, kOverrun, 11}, -1, 1},
-        {9, 544, 17, 1, "DM-Halvessa-VELTRAN", Tools::Standard, {Item::Plus3D}, true,
-         {13, 13, kOverrun, 13, 13, kOverrun, 13, 0, 0, 0, 0}, -1, 5},
+        {8,
+         422,
+         18,
+         3,
+         "DM-Glemmet-VELTRAN",
+         Tools::Editor,
+         {},
+         true,
+         {11, kOverrun, 11, kOverrun, 11, kOverrun, 11, kOverrun, 11, kOverrun, 11},
+         -1,
+         1},
+        {9,
+         544,
+         17,
+         1,
+         "DM-Halvessa-VELTRAN",
+         Tools::Standard,
+         {Item::Plus3D},
+         true,
+         {13, 13, kOverrun, 13, 13, kOverrun, 13, 0, 0, 0, 0},
+         -1,
+         5},
     };
     return table;
 }
 
-const QRegularExpression& drawingItem() {
+const QRegularExpression &drawingItem()
+{
     static const QRegularExpression re(u"^ {13}-(\\S.*?) (v?\\d+(?:\\.\\d+)*) (\\S.*sketch.*)$"_s);
     return re;
 }
-const QRegularExpression& editorItem() {
+const QRegularExpression &editorItem()
+{
     static const QRegularExpression re(u"^ {13}-(\\S.*?) 2\\.0 (\\S.*)$"_s);
     return re;
 }
-const QRegularExpression& plusItem() {
+const QRegularExpression &plusItem()
+{
     static const QRegularExpression re(u"^ {14}\\+(\\S.*?) 5(?:\\.0)?$"_s);
     return re;
 }
-const QRegularExpression& editorToolsLine() {
+const QRegularExpression &editorToolsLine()
+{
     static const QRegularExpression re(u"^Tool\\(s\\) used :(\\S.*?) v1 & v2$"_s);
     return re;
 }
 
-qsizetype leadingBlanks(const QByteArray& line) {
+qsizetype leadingBlanks(const QByteArray &line)
+{
     qsizetype n = 0;
     while (n < line.size() && line[n] == ' ')
         ++n;
     return n;
 }
 
-qsizetype wordCount(const QByteArray& text) { return text.simplified().split(' ').size(); }
+qsizetype wordCount(const QByteArray &text)
+{
+    return text.simplified().split(' ').size();
+}
 
 } // namespace
 
@@ -184,17 +269,19 @@ private Q_SLOTS:
 // ---------------------------------------------------------------------------------------------
 // Texts
 
-void tst_ContentFiles::textByteRules_data() {
+void tst_ContentFiles::textByteRules_data()
+{
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("endsWithBreak");
     for (int k = 1; k <= 9; ++k)
         QTest::addRow("notes %d", k) << notesPath(k) << true;
-    for (const char* name : {"author", "copyright", "installation", "brannoc", "sorry", "why"})
+    for (const char *name : {"author", "copyright", "installation", "brannoc", "sorry", "why"})
         QTest::addRow("info %s", name) << infoPath(name) << true;
     QTest::addRow("info about") << infoPath("about") << false;
 }
 
-void tst_ContentFiles::textByteRules() {
+void tst_ContentFiles::textByteRules()
+{
     QFETCH(QString, path);
     QFETCH(bool, endsWithBreak);
     const QByteArray text = builtIn(path);
@@ -207,15 +294,17 @@ void tst_ContentFiles::textByteRules() {
     QVERIFY(!text.contains('\t'));
 }
 
-void tst_ContentFiles::notesLineStructure_data() {
+void tst_ContentFiles::notesLineStructure_data()
+{
     QTest::addColumn<int>("row");
     for (int i = 0; i < static_cast<int>(notesTable().size()); ++i)
         QTest::addRow("entry %d", notesTable()[static_cast<std::size_t>(i)].entry) << i;
 }
 
-void tst_ContentFiles::notesLineStructure() {
+void tst_ContentFiles::notesLineStructure()
+{
     QFETCH(int, row);
-    const NotesRow& r = notesTable()[static_cast<std::size_t>(row)];
+    const NotesRow &r = notesTable()[static_cast<std::size_t>(row)];
     const QByteArray text = builtIn(notesPath(r.entry));
     QVERIFY(text.endsWith("\r\n"));
     QCOMPARE(byteRuleFault(text), QString());
@@ -280,9 +369,11 @@ void tst_ContentFiles::notesLineStructure() {
         if (indent >= 0) {
             QVERIFY2(leadingBlanks(line) == indent, qPrintable(where + u": wrong indentation"_s));
         } else {
-            QVERIFY2(leadingBlanks(line) == 0, qPrintable(where + u": overrun line not at column 0"_s));
+            QVERIFY2(leadingBlanks(line) == 0,
+                     qPrintable(where + u": overrun line not at column 0"_s));
             QVERIFY2(b > 0 && r.body[b - 1] > 0, "an overrun line follows an indented body line");
-            QVERIFY2(line.size() < previous.trimmed().size(), qPrintable(where + u": overrun line not short"_s));
+            QVERIFY2(line.size() < previous.trimmed().size(),
+                     qPrintable(where + u": overrun line not short"_s));
             if (indent == kOverrunWord)
                 QVERIFY2(wordCount(line) == 1, qPrintable(where + u": not one word"_s));
         }
@@ -294,7 +385,8 @@ void tst_ContentFiles::notesLineStructure() {
     QCOMPARE(i, lines.size());
 }
 
-void tst_ContentFiles::notesToolNamesAgree() {
+void tst_ContentFiles::notesToolNamesAgree()
+{
     // The level editor at version 2.0 of the hyphen items (entries 1-3) is the one named with
     // "v1 & v2" in the tools lines of entries 4 and 8; entries 2 and 3 repeat the two hyphen
     // items of entry 1; entry 9 has the plus item of entry 5.
@@ -305,8 +397,8 @@ void tst_ContentFiles::notesToolNamesAgree() {
     const QList<QByteArray> e5 = linesOf(builtIn(notesPath(5)));
     const QList<QByteArray> e8 = linesOf(builtIn(notesPath(8)));
     const QList<QByteArray> e9 = linesOf(builtIn(notesPath(9)));
-    QVERIFY(e1.size() > 4 && e2.size() > 6 && e3.size() > 5 && e4.size() > 2 && e5.size() > 3 && e8.size() > 4 &&
-            e9.size() > 3);
+    QVERIFY(e1.size() > 4 && e2.size() > 6 && e3.size() > 5 && e4.size() > 2 && e5.size() > 3 &&
+            e8.size() > 4 && e9.size() > 3);
     QCOMPARE(e2[5], e1[3]);
     QCOMPARE(e2[6], e1[4]);
     QCOMPARE(e3[4], e1[3]);
@@ -323,7 +415,8 @@ void tst_ContentFiles::notesToolNamesAgree() {
     QVERIFY(drawing != editor && drawing != tool3d && editor != tool3d);
 }
 
-void tst_ContentFiles::notesAcuteUse() {
+void tst_ContentFiles::notesAcuteUse()
+{
     // 0xB4 stands as an apostrophe inside a word ("It´s"), except in entry 9, where one pair of
     // them also quotes one word (´odd´).
     static const QRegularExpression apostrophe(u"[A-Za-z]\u00B4[A-Za-z]"_s);
@@ -341,7 +434,8 @@ void tst_ContentFiles::notesAcuteUse() {
     }
 }
 
-void tst_ContentFiles::infoAuthor() {
+void tst_ContentFiles::infoAuthor()
+{
     const QByteArray text = builtIn(infoPath("author"));
     const QList<QByteArray> lines = linesOf(text);
     QCOMPARE(lines.size(), 4);
@@ -356,7 +450,8 @@ void tst_ContentFiles::infoAuthor() {
     QCOMPARE(text.count(kAcute), 0);
 }
 
-void tst_ContentFiles::infoCopyright() {
+void tst_ContentFiles::infoCopyright()
+{
     const QByteArray text = builtIn(infoPath("copyright"));
     QCOMPARE(text.size(), 526);
     QCOMPARE(text.count(kAcute), 0);
@@ -382,10 +477,12 @@ void tst_ContentFiles::infoCopyright() {
     QVERIFY(p3.contains("MAY") && !p3.contains("NOT"));
     QVERIFY(p1.contains("base") && p1.contains("levels"));
     QVERIFY(p2.contains("commercially") && p2.contains("CD-ROM") && p2.contains("retail"));
-    QVERIFY(p3.contains("FIDO") && p3.contains("BBS") && p3.contains("this file") && p3.contains("intact"));
+    QVERIFY(p3.contains("FIDO") && p3.contains("BBS") && p3.contains("this file") &&
+            p3.contains("intact"));
 }
 
-void tst_ContentFiles::infoAbout() {
+void tst_ContentFiles::infoAbout()
+{
     const QByteArray text = builtIn(infoPath("about"));
     QCOMPARE(text.size(), 25);
     QVERIFY(!text.contains('\r') && !text.contains('\n'));
@@ -394,7 +491,8 @@ void tst_ContentFiles::infoAbout() {
     QVERIFY2(latin1(text).contains(version), "names the tool's version");
 }
 
-void tst_ContentFiles::infoInstallation() {
+void tst_ContentFiles::infoInstallation()
+{
     const QByteArray text = builtIn(infoPath("installation"));
     QCOMPARE(text, QByteArray("Unzip all files into your KZ-maps directory\r\n"
                               "All custom textures are part of map and they\r\n"
@@ -403,7 +501,8 @@ void tst_ContentFiles::infoInstallation() {
     QCOMPARE(text.size(), 151);
 }
 
-void tst_ContentFiles::infoBrannoc() {
+void tst_ContentFiles::infoBrannoc()
+{
     const QByteArray text = builtIn(infoPath("brannoc"));
     QCOMPARE(text.size(), 168);
     QCOMPARE(text.count(kAcute), 0);
@@ -418,7 +517,8 @@ void tst_ContentFiles::infoBrannoc() {
     QVERIFY(lines[2].endsWith('.') && lines[5].endsWith('.'));
 }
 
-void tst_ContentFiles::infoSorry() {
+void tst_ContentFiles::infoSorry()
+{
     const QByteArray text = builtIn(infoPath("sorry"));
     QCOMPARE(text.size(), 156);
     const QList<QByteArray> lines = linesOf(text);
@@ -431,7 +531,8 @@ void tst_ContentFiles::infoSorry() {
     QVERIFY(lines[2].contains("God"));
 }
 
-void tst_ContentFiles::infoWhy() {
+void tst_ContentFiles::infoWhy()
+{
     const QByteArray text = builtIn(infoPath("why"));
     QCOMPARE(text.size(), 390);
     const QList<QByteArray> lines = linesOf(text);
@@ -453,24 +554,29 @@ void tst_ContentFiles::infoWhy() {
 namespace {
 constexpr qsizetype kBmpSize = 147510;
 
-std::uint16_t u16(const QByteArray& b, qsizetype at) {
-    return qFromLittleEndian<std::uint16_t>(reinterpret_cast<const uchar*>(b.constData()) + at);
+std::uint16_t u16(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<std::uint16_t>(reinterpret_cast<const uchar *>(b.constData()) + at);
 }
-std::uint32_t u32(const QByteArray& b, qsizetype at) {
-    return qFromLittleEndian<std::uint32_t>(reinterpret_cast<const uchar*>(b.constData()) + at);
+std::uint32_t u32(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<std::uint32_t>(reinterpret_cast<const uchar *>(b.constData()) + at);
 }
-std::int32_t s32(const QByteArray& b, qsizetype at) {
-    return qFromLittleEndian<std::int32_t>(reinterpret_cast<const uchar*>(b.constData()) + at);
+std::int32_t s32(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<std::int32_t>(reinterpret_cast<const uchar *>(b.constData()) + at);
 }
 } // namespace
 
-void tst_ContentFiles::screenshotHeader_data() {
+void tst_ContentFiles::screenshotHeader_data()
+{
     QTest::addColumn<int>("k");
     for (int k = 1; k <= 9; ++k)
         QTest::addRow("map%d", k) << k;
 }
 
-void tst_ContentFiles::screenshotHeader() {
+void tst_ContentFiles::screenshotHeader()
+{
     QFETCH(int, k);
     const QByteArray b = builtIn(screenshotPath(k));
     QCOMPARE(b.size(), kBmpSize);
@@ -493,18 +599,24 @@ void tst_ContentFiles::screenshotHeader() {
     QCOMPARE(54 + 192 * 768, kBmpSize);
 }
 
-void tst_ContentFiles::screenshotsDistinct() {
+void tst_ContentFiles::screenshotsDistinct()
+{
     QList<QByteArray> all;
     for (int k = 1; k <= 9; ++k)
         all.append(builtIn(screenshotPath(k)));
     for (qsizetype i = 0; i < all.size(); ++i)
         for (qsizetype j = i + 1; j < all.size(); ++j)
-            QVERIFY2(all[i].mid(54) != all[j].mid(54), qPrintable(u"map%1 and map%2 alike"_s.arg(i + 1).arg(j + 1)));
+            QVERIFY2(all[i].mid(54) != all[j].mid(54),
+                     qPrintable(u"map%1 and map%2 alike"_s.arg(i + 1).arg(j + 1)));
 }
 
-void tst_ContentFiles::screenshotDecodes_data() { screenshotHeader_data(); }
+void tst_ContentFiles::screenshotDecodes_data()
+{
+    screenshotHeader_data();
+}
 
-void tst_ContentFiles::screenshotDecodes() {
+void tst_ContentFiles::screenshotDecodes()
+{
     QFETCH(int, k);
     const QByteArray b = builtIn(screenshotPath(k));
     QCOMPARE(b.size(), kBmpSize);
@@ -515,7 +627,8 @@ void tst_ContentFiles::screenshotDecodes() {
     // each pixel is stored blue, green, red.
     auto stored = [&](int row, int x) {
         const qsizetype at = 54 + static_cast<qsizetype>(row) * 768 + static_cast<qsizetype>(x) * 3;
-        return qRgb(static_cast<uchar>(b[at + 2]), static_cast<uchar>(b[at + 1]), static_cast<uchar>(b[at]));
+        return qRgb(static_cast<uchar>(b[at + 2]), static_cast<uchar>(b[at + 1]),
+                    static_cast<uchar>(b[at]));
     };
     for (int x : {0, 1, 77, 128, 200, 255}) {
         QCOMPARE(img.pixel(x, 191) & 0xffffffU, stored(0, x) & 0xffffffU);
@@ -529,9 +642,13 @@ void tst_ContentFiles::screenshotDecodes() {
                 QFAIL(qPrintable(u"pixel %1,%2 differs"_s.arg(x).arg(y)));
 }
 
-void tst_ContentFiles::screenshotLooksLikeAPicture_data() { screenshotHeader_data(); }
+void tst_ContentFiles::screenshotLooksLikeAPicture_data()
+{
+    screenshotHeader_data();
+}
 
-void tst_ContentFiles::screenshotLooksLikeAPicture() {
+void tst_ContentFiles::screenshotLooksLikeAPicture()
+{
     // Not a flat fill (many colours, brightness varies) and not noise (neighbouring pixels are
     // much closer to each other than pixels in general).
     QFETCH(int, k);
@@ -561,23 +678,27 @@ void tst_ContentFiles::screenshotLooksLikeAPicture() {
     neighbour /= 192.0 * 255.0;
     QVERIFY2(colours.size() >= 500, qPrintable(u"only %1 colours"_s.arg(colours.size())));
     QVERIFY2(spread >= 5.0, qPrintable(u"brightness hardly varies (%1)"_s.arg(spread)));
-    QVERIFY2(neighbour < 0.5 * spread, qPrintable(u"noisy: %1 against %2"_s.arg(neighbour).arg(spread)));
+    QVERIFY2(neighbour < 0.5 * spread,
+             qPrintable(u"noisy: %1 against %2"_s.arg(neighbour).arg(spread)));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Storage
 
-void tst_ContentFiles::resourcesUncompressedAndCommitted_data() {
+void tst_ContentFiles::resourcesUncompressedAndCommitted_data()
+{
     QTest::addColumn<QString>("relative");
     for (int k = 1; k <= 9; ++k)
         QTest::addRow("screenshots/map%d.bmp", k) << u"screenshots/map%1.bmp"_s.arg(k);
     for (int k = 1; k <= 9; ++k)
         QTest::addRow("notes/map%d.txt", k) << u"notes/map%1.txt"_s.arg(k);
-    for (const char* name : {"author", "copyright", "about", "installation", "brannoc", "sorry", "why"})
+    for (const char *name :
+         {"author", "copyright", "about", "installation", "brannoc", "sorry", "why"})
         QTest::addRow("info/%s.txt", name) << u"info/"_s + QString::fromLatin1(name) + u".txt"_s;
 }
 
-void tst_ContentFiles::resourcesUncompressedAndCommitted() {
+void tst_ContentFiles::resourcesUncompressedAndCommitted()
+{
     QFETCH(QString, relative);
     const QString path = u":/content/"_s + relative;
     const QResource res(path);
@@ -586,7 +707,9 @@ void tst_ContentFiles::resourcesUncompressedAndCommitted() {
     QCOMPARE(res.compressionAlgorithm(), QResource::NoCompression);
     const QByteArray embedded = builtIn(path);
     QCOMPARE(res.size(), embedded.size());
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(res.data()), static_cast<qsizetype>(res.size())), embedded);
+    QCOMPARE(
+        QByteArray(reinterpret_cast<const char *>(res.data()), static_cast<qsizetype>(res.size())),
+        embedded);
     // what is built in is what content/ holds
     QFile committed(QStringLiteral(VIEWER_CONTENT_SOURCE_DIR) + u'/' + relative);
     QVERIFY2(committed.open(QIODevice::ReadOnly), qPrintable(committed.fileName()));
@@ -596,13 +719,15 @@ void tst_ContentFiles::resourcesUncompressedAndCommitted() {
 // ---------------------------------------------------------------------------------------------
 // Generator
 
-void tst_ContentFiles::generatorDrawsTheCommittedFiles() {
+void tst_ContentFiles::generatorDrawsTheCommittedFiles()
+{
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QProcess gen;
     gen.setProcessChannelMode(QProcess::ForwardedChannels);
     gen.start(QStringLiteral(VIEWER_DRAW_SCREENSHOTS), {dir.path()});
-    QVERIFY2(gen.waitForStarted(), QStringLiteral(VIEWER_DRAW_SCREENSHOTS).toLocal8Bit().constData());
+    QVERIFY2(gen.waitForStarted(),
+             QStringLiteral(VIEWER_DRAW_SCREENSHOTS).toLocal8Bit().constData());
     QVERIFY(gen.waitForFinished(280000));
     QCOMPARE(gen.exitStatus(), QProcess::NormalExit);
     QCOMPARE(gen.exitCode(), 0);
@@ -612,11 +737,13 @@ void tst_ContentFiles::generatorDrawsTheCommittedFiles() {
         QVERIFY2(drawn.open(QIODevice::ReadOnly), qPrintable(drawn.fileName()));
         const QByteArray bytes = drawn.readAll();
         QCOMPARE(bytes.size(), kBmpSize);
-        QVERIFY2(bytes == builtIn(screenshotPath(k)), qPrintable(u"map%1.bmp differs from the built-in file"_s.arg(k)));
+        QVERIFY2(bytes == builtIn(screenshotPath(k)),
+                 qPrintable(u"map%1.bmp differs from the built-in file"_s.arg(k)));
     }
 }
 
-void tst_ContentFiles::generatorWantsItsDirectory() {
+void tst_ContentFiles::generatorWantsItsDirectory()
+{
     QProcess gen;
     gen.start(QStringLiteral(VIEWER_DRAW_SCREENSHOTS), {});
     QVERIFY(gen.waitForFinished(30000));
