@@ -3,7 +3,7 @@
 //     draw_screenshots <output directory>
 //
 // writes map1.bmp ... map9.bmp (256 x 192, 24 bits per pixel, bottom row first, 147,510 bytes
-// each, header fields as Part 1.104 gives them) into the directory.
+// each, with the header fields the viewer expects) into the directory.
 //
 // Each picture is a view a player would take in one of the nine deathmatch arenas: a small
 // ray caster over a grid of cells (walls, low and floating blocks, open sky), round pillars,
@@ -904,9 +904,9 @@ void drawSprites(const Scene &sc, const Camera &cam, Frame &fr)
                     if (r2 < 1.0 && !hidden) {
                         const double nz = std::sqrt(1.0 - r2);
                         const double diff = clamp01(0.35 + 0.65 * (nz * 0.7 - dx * 0.3 - dy * 0.4));
-                        const double spec = clamp01(
+                        const double specular = clamp01(
                             1.0 - ((dx + 0.35) * (dx + 0.35) + (dy + 0.4) * (dy + 0.4)) * 8.0);
-                        px = it.color * (0.25 + 0.9 * diff) + V3{1, 1, 1} * (spec * 0.7);
+                        px = it.color * (0.25 + 0.9 * diff) + V3{1, 1, 1} * (specular * 0.7);
                         if (it.kind == SpriteKind::Armor && std::abs(dx) < 0.55 &&
                             std::abs(dy + 0.05) < 0.2)
                             px = px * 0.55;
@@ -1165,7 +1165,7 @@ std::vector<std::uint8_t> encodeBmp(const Image &img)
 {
     constexpr std::uint32_t rowBytes = kWidth * 3;
     constexpr std::uint32_t fileSize = 54 + rowBytes * kHeight;
-    static_assert(fileSize == 147510, "Part 1.104: each screenshot is 147,510 bytes");
+    static_assert(fileSize == 147510, "each screenshot is 147,510 bytes");
     static_assert(rowBytes % 4 == 0, "no fill bytes at row ends");
     std::vector<std::uint8_t> b;
     b.reserve(fileSize);

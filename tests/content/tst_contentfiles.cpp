@@ -1,7 +1,7 @@
-// Checks of the built-in content (Parts 1.104 and 1.107), read as the program reads it: from the
+// Checks of the built-in content, read as the program reads it: from the
 // resources under :/content/ that viewer_content embeds.
 //
-// - the nine notes texts against the Part's line structure, one table row per entry;
+// - the nine notes texts against the notes' line structure, one table row per entry;
 // - the seven information texts against their lines, empty lines and quoted lines;
 // - the byte rules of all sixteen texts;
 // - the nine screenshots' BMP headers, sizes, distinctness, decoding and orientation;
@@ -93,7 +93,7 @@ QString latin1(const QByteArray &b)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The notes table of Part 1.104
+// How each notes text is laid out
 
 enum class Tools { Alone, Standard, Editor };
 enum class Item { Standard, Drawing, Editor, Plus3D };
@@ -445,7 +445,7 @@ void tst_ContentFiles::infoAuthor()
     const QRegularExpressionMatch m = email.match(latin1(lines[2]));
     QVERIFY2(m.hasMatch(), lines[2].constData());
     QCOMPARE(lines[3], QByteArray("comments are welcome,good or bad"));
-    // Part 1.107: 78 bytes plus the address, with the name given
+    // 78 bytes plus the address, with the name given
     QCOMPARE(text.size(), 78 + m.captured(1).size());
     QCOMPARE(text.count(kAcute), 0);
 }
