@@ -31,7 +31,7 @@ struct RaisedError : std::exception {
 
 QString RuntimeError::message() const
 {
-    return QStringLiteral("Run-time error: the %1 of %2 could not be set (%3).")
+    return QStringLiteral("Run-time error: could not set %1 of %2 (%3).")
         .arg(operation, object, interface);
 }
 

@@ -159,6 +159,31 @@ private Q_SLOTS:
         QCOMPARE(viewer.state(), QProcess::Running);
     }
 
+    void windowManagerCloseOnlyHidesAnInformationWindow()
+    {
+        launch();
+        clickAt(onClient(300, 400));
+        pressKeys(u"alt+i n"_qs);
+        qulonglong window = waitForWindow(u"^Form5$"_qs);
+        QVERIFY(window);
+        const QPoint corner = geometryOf(window).topLeft();
+        clickAt(corner + QPoint(100, 50));
+        pressKeys(u"ctrl+End X y z"_qs);
+        pressKeys(u"alt+F4"_qs);
+        QVERIFY(waitUntilGone(window));
+        QCOMPARE(viewer.state(), QProcess::Running);
+
+        clickAt(onClient(300, 400));
+        pressKeys(u"alt+i n"_qs);
+        window = waitForWindow(u"^Form5$"_qs);
+        QVERIFY2(window, "it does not come back");
+        QCOMPARE(geometryOf(window).topLeft(), corner);
+        QGuiApplication::clipboard()->clear();
+        clickAt(corner + QPoint(100, 50));
+        pressKeys(u"ctrl+a ctrl+c"_qs);
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().endsWith(u"Xyz"));
+    }
+
     void exitEndsTheProgramWithItsWindows()
     {
         launch();
