@@ -128,7 +128,7 @@ int start(const Project &project, const char *programName)
 {
     if (!displayReachable()) {
         std::fprintf(stderr, "%s: no display to show the window on (is DISPLAY set?)\n",
-                     programName);
+                     qUtf8Printable(project.title.toString()));
         return 1;
     }
     // The toolkit gets the program's name alone, so no argument can change what it does.
