@@ -34,6 +34,23 @@ struct Program {
     }
 };
 
+// Starts the program afresh for every test function.
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+protected:
+    Program program;
+
+private Q_SLOTS:
+    void initTestCase() { forms::applyLook(); }
+    void init()
+    {
+        program.start();
+        QVERIFY(QTest::qWaitForWindowExposed(program.form1));
+    }
+    void cleanup() { program.stop(); }
+};
+
 inline QByteArray builtIn(const QString &path)
 {
     QFile file(path);

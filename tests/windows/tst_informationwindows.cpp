@@ -42,10 +42,8 @@ const InformationWindow windows[] = {
 
 } // namespace
 
-class InformationWindowsTest : public QObject {
+class InformationWindowsTest : public ProgramTest {
     Q_OBJECT
-
-    Program program;
 
     QAction *item(const QString &name) const
     {
@@ -81,14 +79,6 @@ class InformationWindowsTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { forms::applyLook(); }
-    void init()
-    {
-        program.start();
-        QVERIFY(QTest::qWaitForWindowExposed(program.form1));
-    }
-    void cleanup() { program.stop(); }
-
     void menuBarIsAsDesigned()
     {
         const QList<std::pair<QString, QStringList>> expected{

@@ -24,10 +24,8 @@ QStringList panelsOf(int entry)
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public ProgramTest {
     Q_OBJECT
-
-    Program program;
 
     void choose(QStringView option)
     {
@@ -57,14 +55,6 @@ class MainWindowTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { forms::applyLook(); }
-    void init()
-    {
-        program.start();
-        QVERIFY(QTest::qWaitForWindowExposed(program.form1));
-    }
-    void cleanup() { program.stop(); }
-
     void startsWithNoMapShown()
     {
         QVERIFY(visiblePanels().isEmpty());
