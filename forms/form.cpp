@@ -112,6 +112,11 @@ Status Form::putVisible(bool visible)
     if (!m_runtime.admitsPut(*this, {}, visible))
         return putFailed;
     setVisible(visible);
+    // Shown again while shown, it comes to the front instead of staying behind other windows.
+    if (visible) {
+        raise();
+        activateWindow();
+    }
     return isVisible() == visible ? succeeded : putFailed;
 }
 

@@ -159,6 +159,28 @@ private Q_SLOTS:
         QCOMPARE(viewer.state(), QProcess::Running);
     }
 
+    void choosingAShownWindowAgainBringsItToTheFront()
+    {
+        launch();
+        auto activeWindow = [] {
+            return run(u"xdotool"_qs, {u"getactivewindow"_qs}).trimmed().toULongLong();
+        };
+        auto chooseFromTheMainWindow = [&](const QString &keys) {
+            run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, QString::number(mainWindow)});
+            pressKeys(keys);
+        };
+        chooseFromTheMainWindow(u"alt+i a"_qs);
+        const qulonglong author = waitForWindow(u"^Author info$"_qs);
+        QVERIFY(author);
+        chooseFromTheMainWindow(u"alt+i c"_qs);
+        const qulonglong copyright = waitForWindow(u"^Form3$"_qs);
+        QVERIFY(copyright);
+        QTRY_COMPARE(activeWindow(), copyright);
+        chooseFromTheMainWindow(u"alt+i a"_qs);
+        QTRY_COMPARE(activeWindow(), author);
+        QCOMPARE(waitForWindow(u"^Author info$"_qs), author); // the same window, not a second one
+    }
+
     void windowManagerCloseOnlyHidesAnInformationWindow()
     {
         launch();
