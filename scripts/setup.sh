@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev fonts-liberation)
 test_packages=(xvfb xauth xdotool x11-utils openbox
-               g++-mingw-w64-i686 binutils-mingw-w64-i686 python3-pefile icoutils)
+               g++-mingw-w64-i686 binutils-mingw-w64-i686 python3-pefile icoutils strace)
 
 wanted=("${build_packages[@]}")
 [[ "${1:-run}" == test ]] && wanted+=("${test_packages[@]}")
