@@ -24,6 +24,7 @@
 #include <ctime>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,6 +32,7 @@ namespace {
 struct Timing {
     double cpuUs;
     double wallUs;
+    double inputCpuUs = 0; // the input alone: for a choice, the handler and its puts
 };
 
 double cpuNow()
@@ -76,6 +78,7 @@ template <class Input> Timing timed(std::function<bool(const QWidget &)> awaited
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = cpuNow();
     input();
+    const double inputCpu = cpuNow() - cpuStart;
     const auto deadline = wallStart + std::chrono::seconds(5);
     // Sleeps until the next event; the loop spends no CPU while the X server and the window
     // manager answer.
@@ -87,7 +90,7 @@ template <class Input> Timing timed(std::function<bool(const QWidget &)> awaited
             .count();
     if (!watch.painted())
         qFatal("bench_latency: no repaint within 5 s");
-    return {cpu, wall};
+    return {cpu, wall, inputCpu};
 }
 
 double quantile(std::vector<double> values, double q)
@@ -97,6 +100,16 @@ double quantile(std::vector<double> values, double q)
     const auto below = static_cast<std::size_t>(std::floor(at));
     const std::size_t above = std::min(below + 1, values.size() - 1);
     return values[below] + (values[above] - values[below]) * (at - std::floor(at));
+}
+
+std::string summary(const std::vector<double> &values)
+{
+    if (std::ranges::any_of(values, [](double v) { return std::isnan(v); }))
+        return "–"; // not measured
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f [%.0f] (%.0f)", quantile(values, 0.5),
+                  quantile(values, 0.9), *std::ranges::max_element(values));
+    return text;
 }
 
 struct Series {
@@ -154,6 +167,17 @@ struct Options {
     int rounds = 20;
 };
 
+// The offscreen platform says, for every window and drop-down, what it cannot do for it; the
+// session has no run-time directory. Neither is news here.
+QtMessageHandler toolkitHandler = nullptr;
+void withoutPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(u"This plugin does not support ") ||
+        text.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+        return;
+    toolkitHandler(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -189,12 +213,14 @@ int main(int argc, char **argv)
 
     Series firstChoice{"choice of a map entry, its first", {}};
     Series laterChoice{"choice of a map entry, later", {}, 1000};
+    Series handlerAlone{"the handler of a later choice alone, without the repaint", {}};
     Series firstInProcess{"information window, first showing in the process", {}};
     Series firstShowing{"information window, first showing", {}, 5000};
     Series laterShowing{"information window, later showing", {}};
     {
         int appArgc = 1;
         char *appArgv[] = {argv[0], nullptr};
+        toolkitHandler = qInstallMessageHandler(withoutPlatformNotices);
         QApplication application(appArgc, appArgv);
         forms::applyLook();
         Program program;
@@ -220,7 +246,9 @@ int main(int argc, char **argv)
                     std::size_t next = current;
                     while (next == current)
                         next = std::uniform_int_distribution<std::size_t>(0, 8)(random);
-                    laterChoice.timings.push_back(choose(next));
+                    const Timing choice = choose(next);
+                    laterChoice.timings.push_back(choice);
+                    handlerAlone.timings.push_back({choice.inputCpuUs, std::nan("")});
                     current = next;
                 }
             }
@@ -258,8 +286,8 @@ int main(int argc, char **argv)
                 options.offscreen ? "the offscreen platform" : "Xvfb with openbox", options.rounds);
     std::printf("| operation | n | CPU, µs | wall, µs | target (CPU) |\n|---|---|---|---|---|\n");
     bool met = true;
-    for (const Series *series :
-         {&firstChoice, &laterChoice, &firstInProcess, &firstShowing, &laterShowing}) {
+    for (const Series *series : {&firstChoice, &laterChoice, &handlerAlone, &firstInProcess,
+                                 &firstShowing, &laterShowing}) {
         const std::vector<double> cpu = series->cpu();
         const std::vector<double> wall = series->wall();
         char target[64] = "";
@@ -269,10 +297,8 @@ int main(int argc, char **argv)
             std::snprintf(target, sizeof target, "< %.0f: %s", series->targetCpuUs,
                           ok ? "met" : "MISSED");
         }
-        std::printf("| %s | %zu | %.0f [%.0f] (%.0f) | %.0f [%.0f] (%.0f) | %s |\n", series->name,
-                    cpu.size(), quantile(cpu, 0.5), quantile(cpu, 0.9),
-                    *std::ranges::max_element(cpu), quantile(wall, 0.5), quantile(wall, 0.9),
-                    *std::ranges::max_element(wall), target);
+        std::printf("| %s | %zu | %s | %s | %s |\n", series->name, cpu.size(), summary(cpu).c_str(),
+                    summary(wall).c_str(), target);
     }
     return options.check && !met ? 3 : 0;
 }
