@@ -121,7 +121,7 @@ class SystemTest : public QObject {
     QTemporaryDir scratch; // a fresh home for the program and the test's own files
     QRect plainFrame;
     QImage plainLook;
-    QString plainProperties;
+    QStringList plainProperties;
 
     QProcessEnvironment environment() const
     {
@@ -149,29 +149,30 @@ class SystemTest : public QObject {
     }
 
     // The main window, once it stands painted and the pointer is away from it: where it stands,
-    // how it looks and what it tells the window manager.
-    bool mainWindow(QRect *frame, QImage *look, QString *properties = nullptr)
+    // how it looks and, line by line, what it tells the window manager.
+    bool mainWindow(QRect *frame, QImage *look, QStringList *properties = nullptr)
     {
         const qulonglong window = waitForWindow(mainWindowName);
         if (!window)
             return false;
-        if (properties) {
-            *properties =
-                run(u"xprop"_qs, {u"-id"_qs, QString::number(window), u"WM_CLASS"_qs, u"WM_NAME"_qs,
-                                  u"_NET_WM_NAME"_qs, u"_NET_WM_ICON"_qs, u"WM_HINTS"_qs});
-        }
         run(u"xdotool"_qs, {u"mousemove"_qs, u"--sync"_qs, u"1000"_qs, u"760"_qs});
         *frame = geometryOf(window);
         // Painted when two grabs a moment apart agree.
         QImage previous;
-        for (int attempt = 0; attempt < 50; ++attempt) {
+        bool settled = false;
+        for (int attempt = 0; attempt < 50 && !settled; ++attempt) {
             QTest::qWait(100);
             *look = grabScreen(*frame);
-            if (!previous.isNull() && *look == previous)
-                return true;
+            settled = !previous.isNull() && *look == previous;
             previous = *look;
         }
-        return false;
+        if (settled && properties) {
+            *properties =
+                run(u"xprop"_qs, {u"-id"_qs, QString::number(window), u"WM_CLASS"_qs, u"WM_NAME"_qs,
+                                  u"_NET_WM_NAME"_qs, u"_NET_WM_ICON"_qs, u"WM_HINTS"_qs})
+                    .split(u'\n');
+        }
+        return settled;
     }
 
     QPoint onClient(const QRect &frame, int x, int y) const
@@ -194,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(launch({}));
         QVERIFY2(mainWindow(&plainFrame, &plainLook, &plainProperties),
                  "the main window does not appear");
-        QVERIFY(plainProperties.contains(u"_NET_WM_ICON(CARDINAL) = "));
+        QVERIFY(plainProperties.filter(u"_NET_WM_ICON(CARDINAL) = "_qs).size() == 1);
         QCOMPARE(plainFrame.width(), clientWidth);
         QVERIFY(exitsNormally(plainFrame));
     }
@@ -342,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(launch(arguments));
         QRect frame;
         QImage look;
-        QString properties;
+        QStringList properties;
         QVERIFY2(mainWindow(&frame, &look, &properties),
                  "the main window does not appear on this display");
         QCOMPARE(frame, plainFrame);
