@@ -316,7 +316,7 @@ template <class Field> std::vector<double> column(const std::vector<Sample> &sam
 }
 
 struct Options {
-    int starts = 25;
+    int starts = 30;
     int settleMs = 500;
     bool trace = false;
     bool check = false;
