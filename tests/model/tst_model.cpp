@@ -1,7 +1,7 @@
 // Random use against a reference model: a long seeded sequence of what a user does (choose a map,
-// choose a menu item by mouse or keyboard, close an information window by its button, type into
-// a text box that is shown), each followed by a comparison of the program with a small model of
-// what must be visible, which windows exist and what every text box holds.
+// choose a menu item through its drop-down by mouse or keyboard, close an information window by its
+// button, type into a text box that is shown), each followed by a comparison of the program with a
+// small model of what must be visible, which windows exist and what every text box holds.
 //
 // VIEWER_MODEL_SEED replays a sequence; VIEWER_MODEL_ACTIONS sets its length (5000).
 
@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -146,7 +148,7 @@ class ModelTest : public QObject {
         const auto w = std::size_t(below(int(informationWindows.size())));
         const InformationWindow &window = informationWindows[w];
         QString how;
-        if (below(3) == 0) {
+        if (below(2) == 0) {
             // The keyboard path: the main window has the focus, Alt and the menu's key open the
             // drop-down, the item's key chooses it.
             program.form1->activateWindow();
@@ -159,7 +161,21 @@ class ModelTest : public QObject {
             how = u"by keyboard"_qs;
             lastKind = u"menu items by keyboard"_qs;
         } else {
-            qobject_cast<QAction *>(program.form1->object(window.item))->trigger();
+            // The mouse path: a click on the menu's title opens its drop-down, a click on the
+            // item chooses it.
+            auto *item = qobject_cast<QAction *>(program.form1->object(window.item));
+            QMenuBar *bar = program.form1->menuBar();
+            const QList<QAction *> menus = bar->actions();
+            const auto menu = std::ranges::find_if(
+                menus, [item](QAction *m) { return m->menu()->actions().contains(item); });
+            if (menu == menus.end())
+                return u"!the item is in no menu"_qs;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(*menu).center());
+            auto *dropDown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!dropDown)
+                return u"!no drop-down opens for a click on the menu"_qs;
+            QTest::mouseClick(dropDown, Qt::LeftButton, {},
+                              dropDown->actionGeometry(item).center());
             how = u"by mouse"_qs;
             lastKind = u"menu items by mouse"_qs;
         }
