@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -13,14 +14,29 @@
 namespace forms {
 namespace {
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+struct StateAtoms {
+    xcb_atom_t state, skipTaskbar, skipPager;
+};
+
+// Asked for once, in one round trip: the program keeps its one connection to the X server.
+const StateAtoms &stateAtoms(xcb_connection_t *connection)
 {
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
+    static const StateAtoms atoms = [connection] {
+        const std::array<const char *, 3> names{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                                "_NET_WM_STATE_SKIP_PAGER"};
+        std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+        for (std::size_t i = 0; i < names.size(); ++i)
+            cookies[i] = xcb_intern_atom(connection, 0,
+                                         static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+        std::array<xcb_atom_t, 3> found{};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+            found[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            std::free(reply);
+        }
+        return StateAtoms{found[0], found[1], found[2]};
+    }();
+    return atoms;
 }
 
 std::vector<xcb_atom_t> atomList(xcb_connection_t *connection, xcb_window_t window,
@@ -46,15 +62,14 @@ void keepOutOfTaskbar(QWidget &window)
         return; // not on an X server: nothing to ask
     xcb_connection_t *connection = x11->connection();
     const auto native = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
-    std::vector<xcb_atom_t> atoms = atomList(connection, native, state);
-    for (const char *name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-        const xcb_atom_t atom = internAtom(connection, name);
+    const StateAtoms &known = stateAtoms(connection);
+    std::vector<xcb_atom_t> atoms = atomList(connection, native, known.state);
+    for (const xcb_atom_t atom : {known.skipTaskbar, known.skipPager}) {
         if (std::ranges::find(atoms, atom) == atoms.end())
             atoms.push_back(atom);
     }
     // Qt merges its own states into this property when it maps the window.
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, state, XCB_ATOM_ATOM, 32,
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, known.state, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(atoms.size()), atoms.data());
     xcb_flush(connection);
 }
