@@ -9,6 +9,7 @@
 // --offscreen on Qt's offscreen platform.
 
 #include "fixture.h"
+#include "statistics.h"
 #include "xserver.h"
 
 #include <QAction>
@@ -91,15 +92,6 @@ template <class Input> Timing timed(std::function<bool(const QWidget &)> awaited
     if (!watch.painted())
         qFatal("bench_latency: no repaint within 5 s");
     return {cpu, wall, inputCpu};
-}
-
-double quantile(std::vector<double> values, double q)
-{
-    std::ranges::sort(values);
-    const double at = q * double(values.size() - 1);
-    const auto below = static_cast<std::size_t>(std::floor(at));
-    const std::size_t above = std::min(below + 1, values.size() - 1);
-    return values[below] + (values[above] - values[below]) * (at - std::floor(at));
 }
 
 std::string summary(const std::vector<double> &values)

@@ -5,6 +5,7 @@
 //     bench_startup [--starts N] [--settle MS] [--csv FILE] [--trace] [--check]
 //                   [--ours PROGRAM] [--baseline PROGRAM]
 
+#include "statistics.h"
 #include "xserver.h"
 
 #include <xcb/damage.h>
@@ -283,15 +284,6 @@ private:
     bool m_trace = false;
     Clock::time_point m_start;
 };
-
-double quantile(std::vector<double> values, double q)
-{
-    std::ranges::sort(values);
-    const double at = q * double(values.size() - 1);
-    const auto below = static_cast<std::size_t>(std::floor(at));
-    const std::size_t above = std::min(below + 1, values.size() - 1);
-    return values[below] + (values[above] - values[below]) * (at - std::floor(at));
-}
 
 double median(const std::vector<double> &values)
 {

@@ -1,6 +1,6 @@
 // The real program on a real X server: what a user sees, clicks and types.
 
-#include "xserver.h"
+#include "xservermain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +11,6 @@
 
 namespace {
 
-XServer server;
 const QString mainWindowName = u"^Brek_VELTRAN_ReadMeFile$"_qs;
 constexpr int clientWidth = 627, clientHeight = 439;
 
@@ -247,20 +246,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    QString why;
-    if (!server.start(&why)) {
-        std::fprintf(stderr, "tst_e2e: %s\n", qPrintable(why));
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb"); // for this test and the program it starts
-    int result = 0;
-    {
-        QApplication application(argc, argv);
-        EndToEndTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    server.stop();
-    return result;
+    return runOnXServer<EndToEndTest>(argc, argv);
 }
 
 #include "tst_e2e.moc"

@@ -2,7 +2,7 @@
 // no file, and the toolkit's own command-line options (or any bytes at all) change nothing of
 // how it starts and looks.
 
-#include "xserver.h"
+#include "xservermain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +20,6 @@
 
 namespace {
 
-XServer server;
 const QString mainWindowName = u"^Brek_VELTRAN_ReadMeFile$"_qs;
 constexpr int clientWidth = 627, clientHeight = 439;
 
@@ -360,20 +359,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    QString why;
-    if (!server.start(&why)) {
-        std::fprintf(stderr, "tst_system: %s\n", qPrintable(why));
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb"); // for this test and the program it starts
-    int result = 0;
-    {
-        QApplication application(argc, argv);
-        SystemTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    server.stop();
-    return result;
+    return runOnXServer<SystemTest>(argc, argv);
 }
 
 #include "tst_system.moc"
