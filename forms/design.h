@@ -21,11 +21,14 @@ enum class ControlClass { OptionButton, CommandButton, TextBox, PictureBox };
 
 enum ControlOption : unsigned {
     NoOptions = 0,
-    Hidden = 1u << 0,    // built hidden
-    MultiLine = 1u << 1, // text box: several lines, long lines wrap
-    VerticalScrollBar =
-        1u << 2,        // multi-line text box: a vertical scroll bar, never a horizontal one
-    AutoSize = 1u << 3, // picture box: sizes itself to its picture, keeping its top-left corner
+    // Built hidden.
+    Hidden = 1u << 0,
+    // Text box: several lines, long lines wrap.
+    MultiLine = 1u << 1,
+    // Multi-line text box: a vertical scroll bar, never a horizontal one.
+    VerticalScrollBar = 1u << 2,
+    // Picture box: sizes itself to its picture, keeping its top-left corner.
+    AutoSize = 1u << 3,
 };
 
 struct ControlDesign {
@@ -35,8 +38,8 @@ struct ControlDesign {
     int tabIndex;
     QStringView caption = {};
     unsigned options = NoOptions;
-    QStringView content =
-        {}; // built-in resource: the text of a text box, the picture of a picture box
+    // Built-in resource: the text of a text box, the picture of a picture box.
+    QStringView content = {};
 };
 
 // A menu on the menu bar (no parent) or an item of the menu named as its parent.

@@ -7,7 +7,6 @@
 #include "form.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
